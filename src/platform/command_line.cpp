@@ -1,0 +1,19 @@
+#include "platform/command_line.h"
+
+namespace Platform {
+
+std::wstring QuoteArgument(std::wstring_view text) {
+  if (!text.empty() && text.find_first_of(L" \t\n\v\"") == text.npos) return std::wstring(text);
+
+  // Backslashes are literal except before a quote, where they must be doubled.
+  std::wstring quoted = L"\"";
+  size_t backslashes = 0;
+  for (const wchar_t character : text) {
+    if (character == L'"') quoted.append(backslashes + 1, L'\\');
+    backslashes = character == L'\\' ? backslashes + 1 : 0;
+    quoted += character;
+  }
+  return quoted.append(backslashes, L'\\') + L'"';
+}
+
+}  // namespace Platform

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// The text in a form that a started program reads as exactly one argument. It is no protection against cmd.exe.
+std::wstring QuoteArgument(std::wstring_view text);
+
+}  // namespace Platform

@@ -1,0 +1,36 @@
+// Text conversion, formatting and comparison.
+#pragma once
+
+#include "platform/windows.h"
+
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+namespace Platform {
+
+// Both keep embedded nulls. A character that the code page lacks becomes its default character.
+std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
+std::string ToAnsi(std::wstring_view text, UINT codePage = CP_ACP);
+
+// printf into a string of whatever length is needed.
+[[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
+std::string FormatV(const char* format, va_list arguments);
+
+// Orders two texts as the system locale does, ignoring case: negative, zero or positive.
+int CompareNoCase(std::string_view left, std::string_view right);
+inline bool EqualsNoCase(std::string_view left, std::string_view right) { return CompareNoCase(left, right) == 0; }
+
+// For ordered containers whose keys ignore case.
+struct LessNoCase {
+  using is_transparent = void;
+  bool operator()(std::string_view left, std::string_view right) const { return CompareNoCase(left, right) < 0; }
+};
+
+// A C string that may be null, as a view.
+template <class Char>
+std::basic_string_view<Char> ViewOf(const Char* text) {
+  return text ? std::basic_string_view<Char>(text) : std::basic_string_view<Char>();
+}
+
+}  // namespace Platform

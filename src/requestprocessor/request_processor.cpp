@@ -1,0 +1,1 @@
+#include "requestprocessor/request_processor.h"

@@ -1,0 +1,101 @@
+#include "support/process.h"
+
+#include <map>
+
+#include "platform/command_line.h"
+#include "platform/module.h"
+#include "platform/text.h"
+#include "support/files.h"
+
+namespace Testing {
+namespace {
+
+constexpr std::string_view kRoleSwitch = "--child-role";
+constexpr std::string_view kFreshSwitch = "--fresh-process";
+
+bool inFreshProcess = false;
+
+auto& Roles() {
+  static std::map<std::string, int (*)(const Arguments&)> roles;
+  return roles;
+}
+
+}  // namespace
+
+ChildProcess::ChildProcess(const std::filesystem::path& program, const Arguments& arguments)
+    : outputPath_(MakeScratchFolder() / "output.txt") {
+  std::wstring commandLine = Platform::QuoteArgument(program.native());
+  for (const std::string& argument : arguments)
+    commandLine += L' ' + Platform::QuoteArgument(Platform::ToWide(argument));
+
+  SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
+  const Platform::KernelHandle output(CreateFileW(outputPath_.c_str(), FILE_APPEND_DATA,
+                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited, CREATE_NEW,
+                                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdOutput = startup.hStdError = output.Get();
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &started)) {
+    throw std::system_error(GetLastError(), std::system_category(), "cannot start " + program.string());
+  }
+  const Platform::KernelHandle thread(started.hThread);
+  process_.Reset(started.hProcess);
+}
+
+DWORD ChildProcess::Wait(std::chrono::seconds limit) {
+  if (WaitForSingleObject(process_.Get(), std::chrono::milliseconds(limit).count()) != WAIT_OBJECT_0) {
+    ADD_FAILURE() << "The child process did not end. Its output:\n" << Output();
+    Kill();
+  }
+  DWORD exitCode = 0;
+  GetExitCodeProcess(process_.Get(), &exitCode);
+  return exitCode;
+}
+
+void ChildProcess::Kill() {
+  if (!process_) return;
+  TerminateProcess(process_.Get(), ERROR_PROCESS_ABORTED);
+  WaitForSingleObject(process_.Get(), INFINITE);
+}
+
+std::string ChildProcess::Output() const {
+  std::string output = ReadFile(outputPath_);
+  std::erase(output, '\r');
+  return output;
+}
+
+std::filesystem::path ThisProgram() { return Platform::ModulePath(nullptr); }
+
+std::filesystem::path BuiltFile(const std::filesystem::path& name) { return ThisProgram().parent_path() / name; }
+
+ChildProcess StartChildRole(const std::string& role, Arguments arguments, const std::filesystem::path& program) {
+  arguments.insert(arguments.begin(), {std::string(kRoleSwitch), role});
+  return ChildProcess(program, arguments);
+}
+
+bool InFreshProcess() { return inFreshProcess; }
+
+void RerunCurrentTest(const std::filesystem::path& program) {
+  const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
+  const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
+  ChildProcess child(program, {std::string(kFreshSwitch), "--gtest_filter=" + name});
+  const DWORD exitCode = child.Wait();
+  const std::string output = child.Output();
+  const bool passed = output.find("[  PASSED  ] 1 test.") != std::string::npos;
+  EXPECT_TRUE(exitCode == 0 && passed) << "In its own process (exit code " << exitCode << "):\n" << output;
+}
+
+bool RegisterChildRole(const std::string& name, int (*body)(const Arguments&)) {
+  return Roles().emplace(name, body).second;
+}
+
+std::optional<int> RunRequestedChildRole(int argc, char** argv) {
+  inFreshProcess = argc > 1 && argv[1] == kFreshSwitch;
+  if (argc < 3 || argv[1] != kRoleSwitch) return std::nullopt;
+  const int exitCode = Roles().at(argv[2])(Arguments(argv + 3, argv + argc));
+  return exitCode == 0 && testing::Test::HasFailure() ? 1 : exitCode;
+}
+
+}  // namespace Testing
