@@ -1,0 +1,58 @@
+#include <gmock/gmock.h>
+
+#include "platform/com_apartment.h"
+#include "platform/handle.h"
+#include "platform/safe_save.h"
+#include "platform/xml.h"
+#include "platform/xml_text.h"
+#include "support/files.h"
+#include "support/full_disk.h"
+
+namespace Platform {
+namespace {
+
+bool SaveTo(const std::filesystem::path& path, std::string_view text) {
+  const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
+  return SafeSave(file.Get(), text);
+}
+
+TEST(SafeSave, LeavesExactlyTheNewTextOrTheOld) {
+  const auto path = Testing::MakeScratchFolder() / "file";
+  for (const std::string text : {"0123456789", "abc", "a text that is more than twice as long"}) {
+    Testing::WriteFile(path, "old text");
+    {
+      const Testing::FullDisk fullDisk;
+      EXPECT_FALSE(SaveTo(path, text));
+    }
+    EXPECT_EQ(Testing::ReadFile(path), "old text");
+    EXPECT_TRUE(SaveTo(path, text));
+    EXPECT_EQ(Testing::ReadFile(path), text);
+  }
+}
+
+TEST(XmlText, RefusesWhatADocumentCannotHold) {
+  for (const wchar_t* text : {L"", L"a\t\r\n<&", L"\U0001F600\xFFFD"}) EXPECT_TRUE(IsXmlText(text)) << text;
+  for (const wchar_t* text : {L"\x01", L"a\xD83D", L"\xDE00\xD83D", L"\xFFFE"}) EXPECT_FALSE(IsXmlText(text));
+  for (const wchar_t* name : {L"a", L"_v17.0-b", L"\u00e9t\u00e9"}) EXPECT_TRUE(IsXmlName(name)) << name;
+  for (const wchar_t* name : {L"", L"17.0", L"a b", L"a:b", L"a/b", L"*", L"..", L"a[1]", L"\u00d7"})
+    EXPECT_FALSE(IsXmlName(name)) << name;
+}
+
+TEST(XmlText, CharactersOutsideTheCodePageBecomeReferences) {
+  ASSERT_EQ(GetACP(), 1252u);
+  EXPECT_EQ(XmlToAnsi(L"<a>\u20ac\uff1c\U0001F600</a>"), "<a>\x80&#65308;&#128512;</a>");
+}
+
+TEST(XmlText, AnXPathLiteralMatchesItsTextAlone) {
+  const ComApartment apartment;
+  const XmlDocument document = CreateXmlDocument();
+  ASSERT_TRUE(LoadXmlText(*document, LR"(<r><e n="x"/><e n="'"/><e n='"'/><e n="'a&quot;''"/><e n="' or ''='"/></r>)"));
+  for (const wchar_t* name : {L"x", L"'", L"\"", L"'a\"''", L"' or ''='"}) {
+    const auto found = SelectXmlNodes(*document, L"r/e[@n = " + XPathLiteral(name) + L"]");
+    ASSERT_EQ(found.size(), 1u) << name;
+    EXPECT_EQ(XmlAttribute(*found[0], L"n"), name);
+  }
+}
+
+}  // namespace
+}  // namespace Platform
