@@ -1,0 +1,67 @@
+// The SDK log, fwsdklog.txt. Code writes to it through an SdkLogSource:
+//   kProcessorLog.Info("Connection closed.");
+#pragma once
+
+#include "platform/windows.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "platform/handle.h"
+#include "requestprocessor/sdk_string.h"
+
+// The values of [Log] Level. Information, warning and error lines are written at every level.
+enum class SdkLogLevel { Info = 1, Warning = 2, Error = 3, Debug = 4, Verbose = 5 };
+
+// The open log file and its level, shared by all threads. A line that cannot be written is dropped.
+class SdkLogFile {
+ public:
+  // The first call reads the level and rolls a large file over. So does the first call after DeleteInstance.
+  static std::shared_ptr<SdkLogFile> Instance();
+  // The file is closed once no other thread is writing through it.
+  static void DeleteInstance();
+
+  // A null source and an HRESULT of 0 are left out of the line.
+  void Info(const char* source, std::string_view message);
+  void Warning(const char* source, std::string_view message, HRESULT hr = S_OK);
+  void Error(const char* source, std::string_view message, HRESULT hr = S_OK);
+  void Debug(const char* source, std::string_view message, HRESULT hr = S_OK);
+  void Verbose(const char* source, std::string_view message, HRESULT hr = S_OK);
+  // Appends the number to the text and writes that, if debug lines are on.
+  void DebugNumber(sdk_string& text, int64_t number, const char* source);
+  void EmptyLine();
+
+  bool IsDebugEnabled() const { return level_ >= SdkLogLevel::Debug; }
+  bool IsVerboseEnabled() const { return level_ >= SdkLogLevel::Verbose; }
+
+ private:
+  SdkLogFile();
+  static Platform::KernelHandle OpenWithRollover();
+  void WriteEntry(char letter, const char* source, std::string_view message, HRESULT hr);
+  void WriteLine(std::string_view line);
+
+  const Platform::KernelHandle file_;
+  const SdkLogLevel level_;
+};
+
+// Writes to the current log under one source name. Nothing here throws, so it may be used in handlers and destructors.
+class SdkLogSource {
+ public:
+  constexpr explicit SdkLogSource(const char* name) : name_(name) {}
+
+  void Info(std::string_view message) const noexcept;
+  void Warning(std::string_view message, HRESULT hr = S_OK) const noexcept;
+  void Error(std::string_view message, HRESULT hr = S_OK) const noexcept;
+  void Debug(std::string_view message, HRESULT hr = S_OK) const noexcept;
+  void Verbose(std::string_view message, HRESULT hr = S_OK) const noexcept;
+
+ private:
+  const char* name_;
+};
+
+inline constexpr SdkLogSource kProcessorLog("RequestProcessor");
+
+// Both end in a backslash. The log's folder is created when it is missing.
+sdk_string GetSdkLogDirectory();
+sdk_string GetModuleDirectory();

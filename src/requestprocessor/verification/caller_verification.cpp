@@ -1,0 +1,3 @@
+#include "requestprocessor/verification/caller_verification.h"
+
+CallerCertificate VerifyCaller(std::string_view) { return {}; }
