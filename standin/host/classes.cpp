@@ -1,0 +1,46 @@
+#include "standin/host/classes.h"
+
+#include <algorithm>
+
+#include "platform/com_error.h"
+#include "platform/com_server.h"
+#include "standin/host/objects.h"
+
+namespace StandIn {
+namespace {
+
+constexpr HostClass kClasses[] = {
+    {CLSID_HostApplication, "Application", Server::kHostProgram, MakeApplication},
+    {CLSID_CoLocatorClient, "Locator", Server::kFinderLibrary, MakeLocator},
+    {CLSID_InstanceFinder, "InstanceFinder", Server::kFinderLibrary, MakeInstanceFinder},
+    {CLSID_RunningInstanceFinder, "RunningInstanceFinder", Server::kFinderLibrary, MakeRunningInstanceFinder},
+    {CLSID_InstallationFinder, "InstallationFinder", Server::kFinderLibrary, MakeInstallationFinder},
+    {CLSID_SubscriptionManager, "SubscriptionManager", Server::kFinderLibrary, MakeSubscriptionManager},
+    {CLSID_CallerIdentity, "CallerIdentity", Server::kNotInstalled, MakeCallerIdentity},
+    {CLSID_RemoteRequestProcessor, "Remote", Server::kNotInstalled, MakeRemoteProcessor},
+    {CLSID_OnlineRequestProcessor, "Online", Server::kNotInstalled, MakeOnlineProcessor},
+};
+
+}  // namespace
+
+std::span<const HostClass> HostClasses() { return kClasses; }
+
+Platform::ComPtr<IClassFactory> MakeFactory(std::shared_ptr<Host> host, REFCLSID classId) {
+  const auto* entry = std::ranges::find_if(kClasses, [&](const HostClass& each) { return each.id == classId; });
+  if (entry == std::end(kClasses)) throw Platform::ComError(CLASS_E_CLASSNOTAVAILABLE);
+
+  return Platform::MakeClassFactory([host = std::move(host), entry](IUnknown* outer, REFIID id, void** result) {
+    if (outer) return CLASS_E_NOAGGREGATION;
+    if (const HRESULT hr = host->script.Availability(entry->id); FAILED(hr)) return hr;
+    if (const auto scripted = host->script.Intercept(entry->name, "Create", {})) return *scripted;
+    return entry->make(*host)->QueryInterface(id, result);
+  });
+}
+
+ClassRegistration RegisterClassObject(REFCLSID classId, IClassFactory& factory, CLSCTX context) {
+  ClassRegistration registration;
+  Platform::ThrowIfFailed(CoRegisterClassObject(classId, &factory, context, REGCLS_MULTIPLEUSE, registration.Put()));
+  return registration;
+}
+
+}  // namespace StandIn
