@@ -66,7 +66,7 @@ endfunction()
 # A GoogleTest program <name>_test, labelled with its top folder under tests/. SOURCES defaults to *_test.cpp.
 #   NEEDS      programs and DLLs that the test loads or starts
 #   NATIVE     also built and run in the native preset
-#   INSTALLED  its Wine prefix has the product registered
+#   INSTALLED  its Wine prefix has the product registered and the stand-in host installed
 #   DESKTOP    its Wine prefix can open windows; without this a message box fails at once
 function(fw_add_test name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "NATIVE;INSTALLED;DESKTOP" "TIMEOUT" "SOURCES;DEPENDS;NEEDS")

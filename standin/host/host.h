@@ -86,6 +86,7 @@ class Host : public std::enable_shared_from_this<Host> {
   virtual void Stop();
 
   virtual void ShowUsageRecord(std::wstring_view) {}
+  virtual void OnLastObjectReleased() {}
 
   // The work behind the objects' methods. Failures throw ComError.
   void Execute(std::wstring_view command);

@@ -12,7 +12,9 @@ std::string ArgumentText(IUnknown* object) { return object ? "object" : "null"; 
 
 ScriptedIdentity::ScriptedIdentity(Host& host) : host_(host.shared_from_this()) { ++host_->liveObjects; }
 
-ScriptedIdentity::~ScriptedIdentity() { --host_->liveObjects; }
+ScriptedIdentity::~ScriptedIdentity() {
+  if (--host_->liveObjects == 0) host_->OnLastObjectReleased();
+}
 
 HRESULT ScriptedIdentity::QueryInterface(REFIID id, void** result) {
   if (!result) return E_POINTER;

@@ -44,6 +44,7 @@ class HostObject : public Interfaces..., public ISupportErrorInfo {
   STDMETHODIMP InterfaceSupportsErrorInfo(REFIID) override { return S_OK; }
 
   // Each of the following overrides the method of that name where the interfaces have one. The module never calls them.
+  // NOLINTBEGIN(modernize-use-override)
   STDMETHODIMP GetTypeInfoCount(UINT*) { return E_NOTIMPL; }
   STDMETHODIMP GetTypeInfo(UINT, LCID, ITypeInfo**) { return E_NOTIMPL; }
   STDMETHODIMP GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) { return E_NOTIMPL; }
@@ -52,6 +53,7 @@ class HostObject : public Interfaces..., public ISupportErrorInfo {
   STDMETHODIMP Reserved##position() { return E_NOTIMPL; }
   BOOST_PP_REPEAT_FROM_TO(3, 60, STANDIN_RESERVED, )
 #undef STANDIN_RESERVED
+  // NOLINTEND(modernize-use-override)
 
   // A class whose interfaces extend others hides this with a call of Find that names those.
   void* FindInterface(REFIID id) { return Find<>(id); }

@@ -14,7 +14,8 @@ constexpr wchar_t kStatusUnsupported[] =
 std::wstring Escaped(std::wstring_view text) {
   std::wstring escaped;
   for (const wchar_t c : text) {
-    escaped += c == L'&' ? L"&amp;" : c == L'<' ? L"&lt;" : c == L'>' ? L"&gt;" : c == L'"' ? L"&quot;" : std::wstring{c};
+    const bool isMarkup = std::wstring_view(L"&<>\"").find(c) != std::wstring_view::npos;
+    escaped += isMarkup ? L"&#" + std::to_wstring(c) + L";" : std::wstring{c};
   }
   return escaped;
 }

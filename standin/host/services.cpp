@@ -46,7 +46,7 @@ class RedirectedProcessor : public HostObject<IRequestProcessor3> {
     return Do(__func__, std::tuple(), [] {});
   }
   STDMETHODIMP BeginSession(BSTR fileName, FWFileMode mode, BSTR* ticket) override {
-    return Give(__func__, std::tuple(fileName, long{mode}), ticket, [&] {
+    return Give(__func__, std::tuple(fileName, static_cast<long>(mode)), ticket, [&] {
       fileName_ = BstrView(fileName);
       return std::wstring(L"redirected-ticket");
     });
@@ -69,7 +69,8 @@ class RedirectedProcessor : public HostObject<IRequestProcessor3> {
     return Give(__func__, version, [&] { return host_.redirectedVersion.minorVersion; });
   }
   STDMETHODIMP get_ReleaseLevel(FWXMLRPReleaseLevel* level) override {
-    return Give(__func__, level, [&] { return FWXMLRPReleaseLevel(host_.redirectedVersion.releaseLevel); });
+    // Written as a number, because a test may ask for a level that the enumeration cannot hold.
+    return Give(__func__, reinterpret_cast<long*>(level), [&] { return host_.redirectedVersion.releaseLevel; });
   }
   STDMETHODIMP get_ReleaseNumber(short* number) override {
     return Give(__func__, number, [&] { return host_.redirectedVersion.releaseNumber; });
