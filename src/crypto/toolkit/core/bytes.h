@@ -14,6 +14,8 @@ struct CkBytes {
   const uint8_t* begin() const { return data; }
   const uint8_t* end() const { return data + length; }
   bool empty() const { return length == 0; }
+  // A length without data, which is a caller's mistake.
+  bool IsMissing() const { return !data && length != 0; }
 
   // The count must not exceed the length.
   CkBytes First(uint32_t count) const { return {data, count}; }

@@ -14,8 +14,6 @@ Object& MethodOf(CkAlgorithm* algorithm) {
 // Where there is no buffer there is no room.
 CkOutput OutputOf(uint8_t* data, uint32_t* length, uint32_t maximum) { return {data, length, data ? maximum : 0}; }
 
-bool IsMissing(CkBytes input) { return !input.data && !input.empty(); }
-
 // The object counts as begun only once `start` has succeeded on its method object.
 template <class Object, class Start>
 int Begin(CkAlgorithm* algorithm, const CkKey* key, Start start) {
@@ -37,7 +35,7 @@ int AsRandomStatus(int status) {
 
 int CheckRandomCall(const CkAlgorithm* algorithm, CkBytes buffer) {
   if (int status = CkCheckBegun(algorithm, CkMethodKind::kRandom)) return AsRandomStatus(status);
-  return IsMissing(buffer) ? CkStatus::kNullArgument : CkStatus::kOk;
+  return buffer.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
 int CipherBegin(decltype(&CkCipherObject::EncryptBegin) begin, CkAlgorithm* algorithm, CkKey* key, CkMethodList methods,
@@ -54,12 +52,12 @@ int CheckCipherCall(CkAlgorithm* algorithm, const CkAlgorithm* random, const uin
   if (random && !CkIsValid(random)) return CkStatus::kBadRandomObject;
   if (int status = CkCheckBegun(algorithm, CkMethodKind::kCipher)) return status;
   if (MethodOf<CkCipherObject>(algorithm).ChecksOwnArguments()) return CkStatus::kOk;
-  return !outputLength || IsMissing(input) ? CkStatus::kNullArgument : CkStatus::kOk;
+  return !outputLength || input.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
 int CheckEncodeCall(const CkAlgorithm* algorithm, const uint32_t* outputLength, CkBytes input) {
   if (int status = CkCheckBegun(algorithm, CkMethodKind::kEncode)) return status;
-  return !outputLength || IsMissing(input) ? CkStatus::kNullArgument : CkStatus::kOk;
+  return !outputLength || input.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ int CkDigestAdd(CkAlgorithm* algorithm, const uint8_t* data, uint32_t length, co
   if (!algorithm || algorithm->self != algorithm) return CkStatus::kBadAlgorithmObject;
   // The tag vouches for kind and state, so hashing in many small pieces costs one indirect call for each.
   if (algorithm->tag == CkAlgorithm::kKeylessDigestTag) {
-    if (IsMissing({data, length})) return CkStatus::kNullArgument;
+    if (!data && length != 0) return CkStatus::kNullArgument;
   } else {
     if (int status = CkCheckBegun(algorithm, CkMethodKind::kDigest)) return status;
     if (!data) return CkStatus::kNullArgument;

@@ -6,7 +6,7 @@ namespace {
 
 int SetBytes(CkKey& key, const void* value) {
   const auto& given = *static_cast<const CkBytes*>(value);
-  if (!given.data && !given.empty()) return CkStatus::kNullArgument;
+  if (given.IsMissing()) return CkStatus::kNullArgument;
   CkBytes* bytes = key.resources.Clone(given);
   if (!bytes || !key.resources.Keep(*bytes)) return CkStatus::kNoMemory;
   return key.forms.Put(&kCkKeyBytes, bytes);

@@ -18,7 +18,7 @@ int SetLimits(const CkAlgorithmDescriptor&, CkAlgorithm& algorithm, const void* 
 bool InRange(const CkMethodOptions& options) {
   return options.width <= CkMethodOptions::kMaxWidth && options.firstSwitch <= CkMethodOptions::kKeepSwitch &&
          options.secondSwitch <= CkMethodOptions::kKeepSwitch &&
-         options.data.length <= CkMethodOptions::kMaxDataLength && (options.data.data || options.data.empty());
+         options.data.length <= CkMethodOptions::kMaxDataLength && !options.data.IsMissing();
 }
 
 int SetOptions(const CkAlgorithmDescriptor&, CkAlgorithm& algorithm, const void* value) {

@@ -1,0 +1,26 @@
+#include "crypto/toolkit/method_lists.h"
+
+#include "crypto/toolkit/digest/md5.h"
+#include "crypto/toolkit/digest/sha1.h"
+#include "crypto/toolkit/digest/sha256.h"
+#include "crypto/toolkit/random/sha1_generator.h"
+
+namespace {
+
+constexpr const CkMethodRecord* kDigests[] = {&kCkSha1Method, &kCkMd5Method, &kCkSha256Method, nullptr};
+constexpr const CkMethodRecord* kGenerators[] = {nullptr};
+
+// The records of a cipher are a pair, indexed by direction.
+template <CkDirection kDirection, int kSide = static_cast<int>(kDirection)>
+constexpr const CkMethodRecord* kCiphers[] = {
+    &kCkSha1Method,
+    &kCkMd5Method,
+    nullptr,
+};
+
+}  // namespace
+
+constinit const CkMethodList kCkDigestMethods = kDigests;
+constinit const CkMethodList kCkRandomMethods = kGenerators;
+constinit const CkMethodList kCkEncryptMethods = kCiphers<CkDirection::kEncrypt>;
+constinit const CkMethodList kCkDecryptMethods = kCiphers<CkDirection::kDecrypt>;
