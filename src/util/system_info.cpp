@@ -1,0 +1,106 @@
+#include "util/system_info.h"
+
+#include <psapi.h>
+
+#include <array>
+#include <mutex>
+
+#include "platform/handle.h"
+#include "platform/lifetime.h"
+#include "util/os_version.h"
+#include "util/status_report.h"
+
+namespace Util {
+namespace {
+
+constexpr const char* kLogonKeys[] = {
+    R"(SOFTWARE\Microsoft\Windows NT\CurrentVersion\Winlogon)",
+    R"(SOFTWARE\Microsoft\Windows\CurrentVersion\policies\system)",
+};
+
+bool IsValueSet(HKEY key, const char* name) {
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  return RegQueryValueExA(key, name, nullptr, nullptr, reinterpret_cast<BYTE*>(&value), &size) == ERROR_SUCCESS &&
+         value != 0;
+}
+
+using PathBuffer = std::array<char, MAX_PATH>;
+
+PathBuffer ReadExeDirectory() {
+  PathBuffer path{};
+  if (GetModuleFileNameA(nullptr, path.data(), MAX_PATH) >= MAX_PATH) return {};
+  // Character by character, since the second byte of one may look like a backslash.
+  char* name = path.data();
+  for (char* next = path.data(); *next; next = CharNextA(next)) {
+    if (*next == '\\') name = next + 1;
+  }
+  *name = '\0';
+  return path;
+}
+
+// Tries the conversion until it has succeeded once; from then on the text never changes.
+template <auto Convert>
+const char* ConvertedExeDirectory() {
+  static Platform::Immortal<std::mutex> mutex;
+  static PathBuffer path;
+  const std::lock_guard lock(*mutex);
+  if (path[0] != '\0') return path.data();
+  const DWORD length = Convert(GetExeDirectory(), path.data(), MAX_PATH);
+  if (length != 0 && length < MAX_PATH) return path.data();
+  path[0] = '\0';
+  return "";
+}
+
+DWORD ToShortPath(const char* path, char* buffer, DWORD size) { return GetShortPathNameA(path, buffer, size); }
+DWORD ToLongPath(const char* path, char* buffer, DWORD size) { return GetLongPathNameA(path, buffer, size); }
+
+}  // namespace
+
+bool IsAdministratorsMember() {
+  SID_IDENTIFIER_AUTHORITY authority = SECURITY_NT_AUTHORITY;
+  Platform::UniqueHandle<PSID, FreeSid> administrators;
+  BOOL member = FALSE;
+  return AllocateAndInitializeSid(&authority, 2, SECURITY_BUILTIN_DOMAIN_RID, DOMAIN_ALIAS_RID_ADMINS, 0, 0, 0, 0, 0, 0,
+                                  administrators.Put()) &&
+         CheckTokenMembership(nullptr, administrators.Get(), &member) && member;
+}
+
+bool HasServiceManagerAccess() {
+  using ServiceHandle = Platform::UniqueHandle<SC_HANDLE, CloseServiceHandle>;
+  return static_cast<bool>(ServiceHandle(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)));
+}
+
+bool IsFastUserSwitchingEnabled() {
+  if (!IsXPOrLater()) return false;
+  for (const char* path : kLogonKeys) {
+    Platform::RegistryKey key;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, key.Put()) == ERROR_SUCCESS)
+      return IsValueSet(key.Get(), "LogonType") && IsValueSet(key.Get(), "AllowMultipleTSSessions");
+  }
+  return false;
+}
+
+const char* GetExeDirectory() {
+  static const PathBuffer folder = ReadExeDirectory();
+  return folder.data();
+}
+
+const char* GetExeDirectoryEx(int form) {
+  const bool wantsShort = form == kShortPathForm || (form == kDefaultPathForm && !IsWin2000OrLater());
+  return wantsShort ? ConvertedExeDirectory<ToShortPath>() : ConvertedExeDirectory<ToLongPath>();
+}
+
+uint32_t GetProcessPageFaultCount(HANDLE process) {
+  PROCESS_MEMORY_COUNTERS counters{};
+  if (GetProcessMemoryInfo(process ? process : GetCurrentProcess(), &counters, sizeof counters))
+    return counters.PageFaultCount;
+
+  const auto error = static_cast<long>(GetLastError());
+  SourceLocation location = FW_HERE;
+  Status status;
+  StatusBuilder(location, __LINE__).Make(status, "Operation Failed %s %ld", "GetProcessMemoryInfo", error);
+  return 0;
+}
+
+}  // namespace Util
