@@ -1,11 +1,12 @@
 #include "settings/names.h"
 
+#include "platform/ascii.h"
 #include "platform/text.h"
 
 namespace Varnik::Utilities {
 
 void AppendUpperCase(std::string& target, std::string_view source) {
-  for (const char c : source) target += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  for (const char c : source) target += Platform::AsciiUpper(c);
 }
 
 std::string UpperCase(std::string_view text) {
