@@ -1,5 +1,7 @@
 #include "standin/host/host_object.h"
 
+#include <cstring>
+
 #include "platform/text.h"
 
 namespace StandIn {
@@ -16,9 +18,12 @@ ScriptedIdentity::~ScriptedIdentity() {
   if (--host_->liveObjects == 0) host_->OnLastObjectReleased();
 }
 
-HRESULT ScriptedIdentity::QueryInterface(REFIID id, void** result) {
+HRESULT ScriptedIdentity::QueryInterface(REFIID askedId, void** result) {
   if (!result) return E_POINTER;
   *result = nullptr;
+  // An id from another process may lie unaligned in the call's buffer.
+  IID id;
+  std::memcpy(&id, &askedId, sizeof id);
   if (const HRESULT hr = host_->script.Availability(id); FAILED(hr)) return hr;
   if (id != IID_IUnknown) return inner_->QueryInterface(id, result);
   AddRef();

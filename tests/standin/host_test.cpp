@@ -176,6 +176,7 @@ TEST_F(InstalledHost, OpensTheFileOfItsCommandLineInTheModeOfTheSwitch) {
 }
 
 TEST_F(InstalledHost, StartsAfreshAfterItWasClosedOrKilled) {
+  // Started by COM itself, which must come first: Wine keeps the class object of a killed server on its books.
   const auto closedHost = Create<IApp5>(CLSID_HostApplication);
   long closed = 0;
   EXPECT_EQ(Create<GlobalCommands>(CLSID_InstanceFinder)->CloseInstance(32, &closed), S_OK);
