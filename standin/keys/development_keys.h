@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace Standin {
+namespace StandIn {
 
 // RFC 1113 text of a DER PrivateKeyInfo.
 extern const std::string_view kCatalogPrivateKey;
@@ -14,4 +14,4 @@ extern const std::string_view kInstalledFlavorPrivateKey;
 std::string EncipherCatalog(std::string_view text);
 std::string EncipherInstalledFlavor(std::string_view text);
 
-}  // namespace Standin
+}  // namespace StandIn
