@@ -208,5 +208,21 @@ TEST_F(Storage, AKilledWriterLeavesEveryAcknowledgedWrite) {
   for (const auto& [section, writer] : writers) ExpectWritesOf(writer, path_, section);
 }
 
+CHILD_ROLE(DyingWriter) {
+  KeyValueStorage storage = StorageOn(arguments[0]);
+  DieAtNextWrite(arguments[1] == "after");
+  return Set(storage, "S", "K", "short");
+}
+
+// The two moments that matter most are too brief for a random kill to hit.
+TEST_F(Storage, AWriterThatDiesAroundItsWriteLeavesTheOldValueOrTheNew) {
+  const std::string old(500, 'x');
+  ASSERT_TRUE(Set(storage_, "S", "K", old));
+  for (const std::string moment : {"before", "after"}) {
+    ASSERT_EQ(StartChildRole("DyingWriter", {path_.string(), moment}).Wait(), DWORD{ERROR_PROCESS_ABORTED});
+    EXPECT_EQ(Saved("S", "K"), moment == "before" ? old : "short");
+  }
+}
+
 }  // namespace
 }  // namespace Varnik::Utilities

@@ -23,10 +23,18 @@ BOOL WINAPI WriteHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, 
   return FALSE;
 }
 
+template <bool afterWriting>
+BOOL WINAPI Die(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
+  if (afterWriting) kSystemWriteFile(file, bytes, count, written, overlapped);
+  return TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
+}
+
 }  // namespace
 
 FullDisk::FullDisk() { RouteWritesTo(WriteHalf); }
 
 FullDisk::~FullDisk() { RouteWritesTo(kSystemWriteFile); }
+
+void DieAtNextWrite(bool afterWriting) { RouteWritesTo(afterWriting ? Die<true> : Die<false>); }
 
 }  // namespace Testing

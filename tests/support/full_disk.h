@@ -1,3 +1,4 @@
+// Faults in the middle of a save.
 #pragma once
 
 #include "platform/windows.h"
@@ -13,5 +14,8 @@ class FullDisk {
   FullDisk& operator=(const FullDisk&) = delete;
   ~FullDisk();
 };
+
+// For child roles: the next such WriteFile ends the process with ERROR_PROCESS_ABORTED, before or after it has written.
+void DieAtNextWrite(bool afterWriting);
 
 }  // namespace Testing
