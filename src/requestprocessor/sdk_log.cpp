@@ -1,11 +1,10 @@
 #include "requestprocessor/sdk_log.h"
 
-#include <shlobj.h>
-
 #include <mutex>
 #include <string>
 
 #include "platform/file.h"
+#include "platform/folders.h"
 #include "platform/lifetime.h"
 #include "platform/module.h"
 #include "platform/text.h"
@@ -171,16 +170,11 @@ void SdkLogSource::Verbose(std::string_view message, HRESULT hr) const noexcept 
 }
 
 sdk_string GetSdkLogDirectory() {
-  char base[MAX_PATH + 1] = "";
-  if (FAILED(SHGetFolderPathA(nullptr, CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, base))) {
-    GetTempPathA(MAX_PATH, base);
-  }
+  std::string base;
+  if (FAILED(Platform::GetShellFolder(CSIDL_COMMON_APPDATA | CSIDL_FLAG_CREATE, base))) base = Platform::TempFolder();
   sdk_string folder = base;
   for (const char* level : {"\\Varnik", "\\Fenwold"}) CreateDirectoryA(folder.append(level).c_str(), nullptr);
   return folder.append('\\');
 }
 
-sdk_string GetModuleDirectory() {
-  const std::wstring path = Platform::ModulePath(Platform::ThisModule());
-  return Platform::ToAnsi(path.substr(0, path.rfind(L'\\') + 1));
-}
+sdk_string GetModuleDirectory() { return Platform::ModuleFolder(Platform::ThisModule()); }

@@ -1,7 +1,6 @@
 #include "settings/data_directories.h"
 
-#include <shlobj.h>
-
+#include "platform/folders.h"
 #include "platform/text.h"
 #include "settings/file_locations.h"
 
@@ -10,9 +9,8 @@ namespace {
 
 // With a closing backslash; empty when the system does not know the folder.
 std::wstring GetSpecialFolderPath(int csidl) {
-  wchar_t folder[MAX_PATH];
-  if (SHGetFolderPathW(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, folder) != S_OK) return {};
-  return std::wstring(folder) + L'\\';
+  std::wstring folder;
+  return SUCCEEDED(Platform::GetShellFolder(csidl, folder)) ? folder + L'\\' : L"";
 }
 
 std::wstring CompanyFolder() { return GetSpecialFolderPath(CSIDL_COMMON_APPDATA) + L"Varnik\\"; }

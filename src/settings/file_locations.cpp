@@ -1,7 +1,6 @@
 #include "settings/file_locations.h"
 
-#include "platform/module.h"
-#include "platform/text.h"
+#include "platform/folders.h"
 #include "settings/data_directories.h"
 #include "settings/names.h"
 #include "settings/real_ini_functions.h"
@@ -40,10 +39,7 @@ std::string ReadFileLocationsSetting(const char* section, const char* key) {
   return value;
 }
 
-std::string GetExecutableFolder() {
-  const std::wstring path = Platform::ModulePath(nullptr);
-  return Platform::ToAnsi(path.substr(0, path.rfind(L'\\') + 1));
-}
+std::string GetExecutableFolder() { return Platform::ModuleFolder(nullptr); }
 
 std::string GetUpperCaseExecutableFolder() { return UpperCase(GetExecutableFolder()); }
 
