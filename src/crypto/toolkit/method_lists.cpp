@@ -4,6 +4,7 @@
 #include "crypto/toolkit/digest/sha1.h"
 #include "crypto/toolkit/digest/sha256.h"
 #include "crypto/toolkit/random/sha1_generator.h"
+#include "crypto/toolkit/rsa/raw.h"
 
 namespace {
 
@@ -15,6 +16,9 @@ template <CkDirection kDirection, int kSide = static_cast<int>(kDirection)>
 constexpr const CkMethodRecord* kCiphers[] = {
     &kCkSha1Method,
     &kCkMd5Method,
+    &kCkRsaPrivateMethods[kSide],
+    &kCkRsaFixedBlindingMethods[kSide],
+    &kCkRsaPublicMethods[kSide],
     nullptr,
 };
 

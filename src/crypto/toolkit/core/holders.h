@@ -9,10 +9,10 @@
 
 #include "crypto/toolkit/core/memory.h"
 
-// An array of plain values on the heap.
+// An array on the heap. Items that own something are constructed and destroyed, and cannot be resized.
 template <class T>
 class CkArray {
-  static_assert(std::is_trivially_copyable_v<T>);
+  static constexpr bool kPlain = std::is_trivially_copyable_v<T>;
 
  public:
   CkArray() = default;
@@ -21,13 +21,19 @@ class CkArray {
     CkArray(std::move(other)).Swap(*this);
     return *this;
   }
-  ~CkArray() { CkWipeAndFree(items_, size_ * sizeof(T)); }
+  ~CkArray() {
+    if constexpr (!kPlain) std::destroy_n(items_, size_);
+    CkWipeAndFree(items_, size_ * sizeof(T));
+  }
 
   // Replaces the content by `count` zeroed items. The count is wide so that callers need not fear their own sums and
   // products: 2^32 bytes or more fail like any lack of memory, and a failure changes nothing.
   [[nodiscard]] bool Allocate(uint64_t count) { return Replace(count, 0); }
   // The same, keeping the items that still fit.
-  [[nodiscard]] bool Resize(uint64_t count) { return Replace(count, std::min<uint64_t>(count, size_)); }
+  [[nodiscard]] bool Resize(uint64_t count) {
+    static_assert(kPlain);
+    return Replace(count, std::min<uint64_t>(count, size_));
+  }
   void Reset() { *this = {}; }
 
   T* data() { return items_; }
@@ -47,13 +53,17 @@ class CkArray {
     std::swap(size_, other.size_);
   }
 
-  bool Replace(uint64_t count, uint64_t kept) {
+  bool Replace(uint64_t count, [[maybe_unused]] uint64_t kept) {
     if (count > UINT32_MAX) return false;
     CkArray fresh;
     fresh.items_ = static_cast<T*>(CkAllocateZeroed(count * sizeof(T)));
     if (!fresh.items_) return false;
     fresh.size_ = static_cast<uint32_t>(count);
-    std::copy_n(items_, kept, fresh.items_);
+    if constexpr (kPlain) {
+      std::copy_n(items_, kept, fresh.items_);
+    } else {
+      std::uninitialized_default_construct_n(fresh.items_, count);
+    }
     Swap(fresh);
     return true;
   }
