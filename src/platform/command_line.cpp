@@ -3,8 +3,11 @@
 namespace Platform {
 
 std::wstring QuoteArgument(std::wstring_view text) {
-  if (!text.empty() && text.find_first_of(L" \t\n\v\"") == text.npos) return std::wstring(text);
+  const bool plain = !text.empty() && text.find_first_of(L" \t\n\v\"") == text.npos;
+  return plain ? std::wstring(text) : AlwaysQuoteArgument(text);
+}
 
+std::wstring AlwaysQuoteArgument(std::wstring_view text) {
   // Backslashes are literal except before a quote, where they must be doubled.
   std::wstring quoted = L"\"";
   size_t backslashes = 0;

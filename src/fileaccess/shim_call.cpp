@@ -1,0 +1,59 @@
+#include "fileaccess/shim_call.h"
+
+#include "platform/last_error.h"
+#include "platform/text.h"
+#include "util/ops.h"
+
+namespace Util {
+
+using Platform::Format;
+
+TString ShimCall::Request(const char* path, const std::string& detail) const {
+  const Route route(path);
+  PublishRequest(Describe(route, detail));
+  return route.redirected;
+}
+
+TString ShimCall::RequestAs(const char* role, const char* path) const {
+  const Route route(path);
+  PublishRequest(DescribeAs(role, route));
+  return route.redirected;
+}
+
+void ShimCall::Announce(const std::string& arguments, const char* remark) const {
+  PublishRequest(Format(",%s(%s);%s on line %s-%d", name_, arguments.c_str(), remark, sourceFile_, line_));
+}
+
+std::string ShimCall::Describe(const Route& route, const std::string& detail) const {
+  return Format(R"(,%s, Original,"%s",Redirected ,"%s" ,%s  source, %s,line, %d)", name_, route.requested.CStr(),
+                route.redirected.CStr(), detail.c_str(), sourceFile_, line_);
+}
+
+std::string ShimCall::DescribeAs(const char* role, const Route& route) const {
+  return Format(R"(,%s, %s Original,"%s", %s Redirected ,"%s" ,, ,  source, %s,line, %d)", name_, role,
+                route.requested.CStr(), role, route.redirected.CStr(), sourceFile_, line_);
+}
+
+void ShimCall::PublishRequest(const std::string& text) const {
+  OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, location_).Publish("%s", text.c_str());
+}
+
+void ShimCall::PublishCheckpoint(const std::string& text) const {
+  OpsMessageContext(LVL_NA, CHECKPOINT, location_).Publish("%s", text.c_str());
+}
+
+void ShimCall::PublishFailure(const Route& route) const {
+  const Platform::LastErrorGuard keepLastError;
+  const auto error = static_cast<int>(GetLastError());
+  PublishCheckpoint(Describe(route, kNoDetail) + Format(", Error:%d", error));
+}
+
+void ShimCall::PublishFailure(const char* sourceRole, const Route& from, const Route& to) const {
+  const Platform::LastErrorGuard keepLastError;
+  const auto error = static_cast<int>(GetLastError());
+  PublishCheckpoint(DescribeAs(sourceRole, from));
+  PublishCheckpoint(DescribeAs("new", to));
+  PublishCheckpoint(Format(" -- failed:%d", error));
+}
+
+}  // namespace Util

@@ -1,0 +1,76 @@
+// The shapes that the file shims share. The event texts are read by tools, down to their uneven blanks.
+#pragma once
+
+#include "platform/windows.h"
+
+#include <string>
+
+#include "fileaccess/event_source.h"
+#include "fileaccess/path_redirector.h"
+#include "util/ops_event.h"
+
+// The running call of the shim of that name, whose last two parameters are `sourceFile` and `line`.
+#define SHIM(name) ::Util::ShimCall(#name, SHIM_HERE(name), sourceFile, line)
+
+namespace Util {
+
+class ShimCall {
+ public:
+  ShimCall(const char* name, const SourceLocation& location, const char* sourceFile, int line)
+      : name_(name), location_(location), sourceFile_(Printable(sourceFile)), line_(line) {}
+
+  // Both publish the request and give the redirected path. A role, such as "old", tells two paths apart.
+  TString Request(const char* path, const std::string& detail = kNoDetail) const;
+  TString RequestAs(const char* role, const char* path) const;
+
+  // Publishes the call, written out, of a shim that redirects nothing.
+  void Announce(const std::string& arguments, const char* remark = "") const;
+
+  // Both call `function` with the redirected paths, and publish only when it fails.
+  template <class Function>
+  auto Attempt(const char* path, Function function) const {
+    const Route route(path);
+    const auto result = function(route.redirected.CStr());
+    if (!Succeeded(result)) PublishFailure(route);
+    return result;
+  }
+
+  template <class Function>
+  BOOL Attempt(const char* sourceRole, const char* source, const char* target, Function function) const {
+    const Route from(source);
+    const Route to(target);
+    const BOOL result = function(from.redirected.CStr(), to.redirected.CStr());
+    if (!Succeeded(result)) PublishFailure(sourceRole, from, to);
+    return result;
+  }
+
+ private:
+  static constexpr const char* kNoDetail = ", ,";
+
+  struct Route {
+    explicit Route(const char* path) : requested(path), redirected(PathRedirector::Redirect(requested)) {}
+    TString requested;
+    TString redirected;
+  };
+
+  static bool Succeeded(BOOL result) { return result != FALSE; }
+  static bool Succeeded(HANDLE result) { return result != INVALID_HANDLE_VALUE; }
+
+  std::string Describe(const Route& route, const std::string& detail) const;
+  std::string DescribeAs(const char* role, const Route& route) const;
+  void PublishRequest(const std::string& text) const;
+  void PublishCheckpoint(const std::string& text) const;
+  void PublishFailure(const Route& route) const;
+  void PublishFailure(const char* sourceRole, const Route& from, const Route& to) const;
+
+  const char* name_;
+  SourceLocation location_;
+  const char* sourceFile_;
+  int line_;
+};
+
+// Pieces of event texts.
+inline std::string Quoted(const char* text) { return '"' + std::string(Printable(text)) + '"'; }
+inline std::string SpacedMode(int mode) { return "mode, " + std::to_string(mode) + " ,"; }
+
+}  // namespace Util
