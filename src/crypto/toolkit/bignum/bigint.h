@@ -89,6 +89,8 @@ void CkBigIntAddSquares(const CkBigInt& a, CkBigInt& r);
 uint32_t CkBigIntBitLength(const CkBigInt& a);
 // The leading zero bits of the top word.
 void CkWordLeadingZeros(const CkBigInt& a, int& count);
+// Both give 0 for a bit beyond the value.
+uint32_t CkBigIntBitAt(const CkBigInt& a, uint32_t k);
 void CkBigIntTestBit(int k, const CkBigInt& a, int& bit);
 void CkBigIntClearBit(int k, CkBigInt& r);
 [[nodiscard]] int CkBigIntSetBit(int k, CkBigInt& r);

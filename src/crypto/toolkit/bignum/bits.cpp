@@ -35,10 +35,12 @@ uint32_t CkBigIntBitLength(const CkBigInt& a) {
 
 void CkWordLeadingZeros(const CkBigInt& a, int& count) { count = std::countl_zero(a.words[a.used - 1]); }
 
-void CkBigIntTestBit(int k, const CkBigInt& a, int& bit) {
-  const int index = k / kCkWordBits;
-  bit = index < a.used && (a.words[index] & MaskOfBit(k)) != 0;
+uint32_t CkBigIntBitAt(const CkBigInt& a, uint32_t k) {
+  const auto index = static_cast<int>(k / kCkWordBits);
+  return index < a.used ? a.words[index] >> (k % kCkWordBits) & 1 : 0;
 }
+
+void CkBigIntTestBit(int k, const CkBigInt& a, int& bit) { bit = static_cast<int>(CkBigIntBitAt(a, k)); }
 
 void CkBigIntClearBit(int k, CkBigInt& r) {
   const int index = k / kCkWordBits;

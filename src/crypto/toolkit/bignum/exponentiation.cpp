@@ -15,12 +15,6 @@ constexpr int kSmallestWindow = 2;
 constexpr uint32_t kWindowThresholds[] = {19, 80, 382, 1020};
 constexpr int kLargestWindow = kSmallestWindow + std::size(kWindowThresholds);
 
-uint32_t BitAt(const CkBigInt& a, int position) {
-  int bit = 0;
-  CkBigIntTestBit(position, a, bit);
-  return bit;
-}
-
 }  // namespace
 
 int CkModExp(const CkBigInt& base, const CkBigInt& exponent, const CkBigInt& m, CkBigInt& r,
@@ -62,9 +56,9 @@ int CkExponentWindowSize(uint32_t bitLength) {
 void CkExponentNextWindow(const CkBigInt& exponent, int position, int windowSize, uint32_t& bitsConsumed,
                           uint32_t& value) {
   int next = position;
-  while (next >= 0 && BitAt(exponent, next) == 0) --next;
+  while (next >= 0 && CkBigIntBitAt(exponent, next) == 0) --next;
   value = 0;
-  for (int taken = 0; taken < windowSize && next >= 0; ++taken) value = value << 1 | BitAt(exponent, next--);
+  for (int taken = 0; taken < windowSize && next >= 0; ++taken) value = value << 1 | CkBigIntBitAt(exponent, next--);
 
   // Trailing zeros go to the next step, so that only odd powers are ever needed.
   const int trailingZeros = value == 0 ? 0 : std::countr_zero(value);

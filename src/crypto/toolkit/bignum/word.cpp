@@ -1,5 +1,7 @@
 #include "crypto/toolkit/bignum/word.h"
 
+#include "crypto/toolkit/core/bytes.h"
+
 CkWord CkWordMul(CkWord& high, CkWord x, CkWord y) {
   const CkDoubleWord product = CkDoubleWord{x} * y;
   high = CkHighWord(product);
@@ -17,6 +19,4 @@ void CkWordDivStep(CkWord divisor, CkWord high, CkWord low, CkWord& quotient, Ck
   remainder = CkLowWord(dividend % divisor);
 }
 
-void CkLoadBigEndian32(uint32_t& value, const uint8_t* bytes) {
-  value = uint32_t{bytes[0]} << 24 | uint32_t{bytes[1]} << 16 | uint32_t{bytes[2]} << 8 | bytes[3];
-}
+void CkLoadBigEndian32(uint32_t& value, const uint8_t* bytes) { value = CkLoadBig32(bytes); }

@@ -8,12 +8,6 @@ namespace {
 
 constexpr uint8_t kUncompressedPoint = 0x04;
 
-uint32_t BitAt(const CkBigInt& a, uint32_t position) {
-  int bit = 0;
-  CkBigIntTestBit(static_cast<int>(position), a, bit);
-  return bit;
-}
-
 // The signed-binary method of ANSI X9.62: the digits of k are those of 3k less those of k, shifted down by one.
 int MultiplyGeneral(CkEcCurve& curve, const CkBigInt& k, const uint8_t* coordinates, CkEcPoint& sum) {
   CkBigInt triple;
@@ -25,7 +19,7 @@ int MultiplyGeneral(CkEcCurve& curve, const CkBigInt& k, const uint8_t* coordina
   curve.Negate(opposite);
   for (uint32_t i = CkBigIntBitLength(triple) - 1; i > 0; --i) {
     curve.Double(sum);
-    if (BitAt(triple, i) != BitAt(k, i)) curve.Add(BitAt(triple, i) ? point : opposite, sum);
+    if (CkBigIntBitAt(triple, i) != CkBigIntBitAt(k, i)) curve.Add(CkBigIntBitAt(triple, i) ? point : opposite, sum);
   }
   return CkArithStatus::kOk;
 }
@@ -39,7 +33,8 @@ void MultiplyFixedBase(CkEcCurve& curve, const CkBigInt& k, const CkEcTableShape
   bool carry = false;
   for (uint32_t column = 0; column <= layout.columns; ++column) {
     uint32_t digit = carry;
-    for (uint32_t bit = 0; bit < layout.windowBits; ++bit) digit += BitAt(k, column * layout.windowBits + bit) << bit;
+    for (uint32_t bit = 0; bit < layout.windowBits; ++bit)
+      digit += CkBigIntBitAt(k, column * layout.windowBits + bit) << bit;
     carry = digit > range / 2;
     if (carry) digit = range - digit;
     if (digit == 0) continue;
