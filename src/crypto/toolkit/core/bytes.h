@@ -40,6 +40,12 @@ constexpr CkBytes CkBytesOf(const Container& container) {
 
 // Where an operation puts its result: at most `maximum` bytes at `data`, and their number at `length`.
 struct CkOutput {
+  // Reports the length of the result, and answers whether there is room for it. One beyond 32 bits never fits.
+  [[nodiscard]] bool Claim(uint64_t needed) const {
+    *length = needed > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(needed);
+    return needed <= maximum;
+  }
+
   uint8_t* data;
   uint32_t* length;
   uint32_t maximum;

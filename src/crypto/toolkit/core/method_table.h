@@ -2,6 +2,8 @@
 // a CkMethodStatus.
 #pragma once
 
+#include <array>
+
 #include "crypto/toolkit/core/bytes.h"
 #include "crypto/toolkit/core/param_type.h"
 #include "crypto/toolkit/core/progress.h"
@@ -61,3 +63,12 @@ struct CkMethodRecord {
   // A record with only this member is a marker: those before it, back to the previous marker, are this provider's.
   const char* providerName = nullptr;
 };
+
+// A cipher's two records, indexed by direction.
+using CkMethodPair = std::array<CkMethodRecord, 2>;
+
+constexpr CkMethodPair CkMakeMethodPair(const CkAlgorithmDescriptor& algorithm, const CkKeyFormat& keyFormat,
+                                        const CkCipherMethodTable& decrypt, const CkCipherMethodTable& encrypt) {
+  return {{{&algorithm, CkDirection::kDecrypt, &keyFormat, &decrypt},
+           {&algorithm, CkDirection::kEncrypt, &keyFormat, &encrypt}}};
+}

@@ -137,17 +137,16 @@ TEST(Asn1Decode, StopsAtSixtyFourLevels) {
 }
 
 // Each item is one octet of the field's text.
-constexpr CkAsn1Codec kItems = {
-    [](const CkAsn1Element& element, void* field) {
-      static_cast<std::string*>(field)->at(element.repetition) = element.content.data[0];
-      return 0;
-    },
-    [](CkAsn1Encoder& encoder, uint32_t identifier, const void* field) {
-      for (const uint8_t item : *static_cast<const std::string*>(field)) {
-        if (int status = encoder.Push(identifier, {{&item, 1}})) return status;
-      }
-      return 0;
-    }};
+constexpr CkAsn1Codec kItems = {[](const CkAsn1Element& element, void* field) {
+                                  static_cast<std::string*>(field)->at(element.repetition) = element.content.data[0];
+                                  return 0;
+                                },
+                                [](CkAsn1Encoder& encoder, uint32_t identifier, const void* field) {
+                                  for (const uint8_t item : *static_cast<const std::string*>(field)) {
+                                    if (int status = encoder.Push(identifier, {{&item, 1}})) return status;
+                                  }
+                                  return 0;
+                                }};
 
 TEST(Asn1Repetition, CountsItsItemsAndIsSortedOnlyInASet) {
   const CkAsn1Entry item = {kOctetString, 1, &kItems};
@@ -187,25 +186,41 @@ TEST(Asn1Codecs, WriteDerForWhatTheyAccept) {
     const CkAsn1Codec& codec;
     std::vector<std::pair<const char*, const char*>> cases;
   } kTable[] = {
-      {Rewritten<CkBytes>, kCkAsn1Unsigned,
-       {{"0203 000080", "02020080"}, {"0202 007f", "02017f"}, {"0202 0000", "020100"}, {"0201 80", "!2049"}, {"0200", "!2049"}}},
+      {Rewritten<CkBytes>,
+       kCkAsn1Unsigned,
+       {{"0203 000080", "02020080"},
+        {"0202 007f", "02017f"},
+        {"0202 0000", "020100"},
+        {"0201 80", "!2049"},
+        {"0200", "!2049"}}},
       {Rewritten<CkBytes>, kCkAsn1Signed, {{"0203 ffff80", "020180"}, {"0202 ff7f", "0202ff7f"}, {"0200", "!2049"}}},
       {Rewritten<uint16_t>, kCkAsn1Uint16, {{"0204 0000ffff", "020300ffff"}, {"0203 010000", "!2049"}}},
       {Rewritten<uint32_t>, kCkAsn1Uint32, {{"0205 00ffffffff", "020500ffffffff"}, {"0205 0100000000", "!2049"}}},
-      {Rewritten<int32_t>, kCkAsn1Int32,
-       {{"0205 ff80000000", "020480000000"}, {"0201 fe", "0201fe"}, {"0202 0080", "02020080"}, {"0205 0080000000", "!2049"}}},
+      {Rewritten<int32_t>,
+       kCkAsn1Int32,
+       {{"0205 ff80000000", "020480000000"},
+        {"0201 fe", "0201fe"},
+        {"0202 0080", "02020080"},
+        {"0205 0080000000", "!2049"}}},
       {Rewritten<uint32_t>, kCkAsn1Boolean32, {{"0101 05", "0101ff"}, {"0101 00", "010100"}, {"0102 0000", "!2049"}}},
       {Rewritten<uint8_t>, kCkAsn1Boolean8, {{"0101 05", "010105"}, {"0101 00", ""}}},
-      {Rewritten<CkAsn1Bits>, kCkAsn1BitString,
-       {{"0303 0400ff", "03030400f0"}, {"0301 00", "030100"}, {"0301 01", "!2049"}, {"0302 0800", "!2049"}, {"0300", "!2049"}}},
+      {Rewritten<CkAsn1Bits>,
+       kCkAsn1BitString,
+       {{"0303 0400ff", "03030400f0"},
+        {"0301 00", "030100"},
+        {"0301 01", "!2049"},
+        {"0302 0800", "!2049"},
+        {"0300", "!2049"}}},
       {Rewritten<CkAsn1Bits>, kCkAsn1NamedBits, {{"0303 04a00f", "030205a0"}, {"0303 000000", "030100"}}},
-      {Rewritten<CkAsn1DirectoryString>, kCkAsn1DirectoryStringChoice,
+      {Rewritten<CkAsn1DirectoryString>,
+       kCkAsn1DirectoryStringChoice,
        {{"1e04 00410042", "1e0400410042"}, {"1301 41", "130141"}, {"1c02 0041", "!2184"}, {"0c01 41", "!2184"}}},
       {Rewritten<CkBytes>, kCkAsn1RawEncoding, {{"3080 0500 0000", "308005000000"}}},
       {Rewritten<CkBuffer>, kCkAsn1NestedSequence, {{"a180 0500 0000", "a1020500"}}},
   };
   for (const auto& row : kTable) {
-    for (const auto& [input, expected] : row.cases) EXPECT_EQ(row.rewrite(row.codec, FromHex(input), 0), expected) << input;
+    for (const auto& [input, expected] : row.cases)
+      EXPECT_EQ(row.rewrite(row.codec, FromHex(input), 0), expected) << input;
   }
 }
 
@@ -250,9 +265,9 @@ TEST(Asn1Time, UtcTimeCoversACenturyFrom1970) {
   EXPECT_EQ(Rewritten<uint32_t>(kCkAsn1UtcTime, TimeElement(kUtcTime, "0001010030+0130")),
             ToHex(TimeElement(kUtcTime, "991231230000Z")));
 
-  for (const char* text : {"010229000000Z", "701301000000Z", "700100000000Z", "700101240000Z", "700101000060Z",
-                           "70010100000Z", "700101000000", "700101000000Z0", "7001010000+2400", "70010100a000Z",
-                           "6912312359-0001", "7001010000+0001"}) {
+  for (const char* text :
+       {"010229000000Z", "701301000000Z", "700100000000Z", "700101240000Z", "700101000060Z", "70010100000Z",
+        "700101000000", "700101000000Z0", "7001010000+2400", "70010100a000Z", "6912312359-0001", "7001010000+0001"}) {
     EXPECT_EQ(Rewritten<uint32_t>(kCkAsn1UtcTime, TimeElement(kUtcTime, text)), "!2049") << text;
   }
 }
@@ -262,14 +277,12 @@ TEST(Asn1Time, GeneralizedTimeIsFoldedIntoUtc) {
     return Rewritten<CkAsn1Time>(kCkAsn1GeneralizedTime, TimeElement(kGeneralizedTime, text));
   };
   const std::pair<const char*, const char*> kCases[] = {
-      {"2024022912", "20240229120000Z"},
-      {"2024022912,51", "20240229123036Z"},
-      {"202402291230.505Z", "20240229123030.3Z"},
-      {"99991231235959.000120", "99991231235959.00012Z"},
-      {"20240301001500+0030", "20240229234500Z"},
-      {"20231231233000-0100", "20240101003000Z"},
+      {"2024022912", "20240229120000Z"},          {"2024022912,51", "20240229123036Z"},
+      {"202402291230.505Z", "20240229123030.3Z"}, {"99991231235959.000120", "99991231235959.00012Z"},
+      {"20240301001500+0030", "20240229234500Z"}, {"20231231233000-0100", "20240101003000Z"},
   };
-  for (const auto& [text, expected] : kCases) EXPECT_EQ(rewritten(text), ToHex(TimeElement(kGeneralizedTime, expected))) << text;
+  for (const auto& [text, expected] : kCases)
+    EXPECT_EQ(rewritten(text), ToHex(TimeElement(kGeneralizedTime, expected))) << text;
   for (const char* text : {"20230229120000Z", "20240229", "2024022912.", "2024022912.1234567", "2024022912Z0",
                            "2024022912+01", "202402291260", "0000010100+0100"}) {
     EXPECT_EQ(rewritten(text), "!2052") << text;
