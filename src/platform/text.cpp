@@ -33,6 +33,12 @@ std::string ToAnsi(std::wstring_view text, UINT codePage) {
   return narrow;
 }
 
+bool IsAnsiText(std::string_view text) {
+  // Some code pages carry their unassigned bytes through unharmed, and some have two spellings of one character.
+  return ToAnsi(ToWide(text)) == text ||
+         MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), CheckedLength(text.size()), nullptr, 0) > 0;
+}
+
 std::string Format(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);

@@ -13,6 +13,10 @@ namespace Platform {
 std::wstring ToWide(std::string_view text, UINT codePage = CP_ACP);
 std::string ToAnsi(std::wstring_view text, UINT codePage = CP_ACP);
 
+// Whether every byte belongs to a character of the ANSI code page, so that ToWide loses nothing. Text from another
+// process may fail this: each process has its own code page.
+bool IsAnsiText(std::string_view text);
+
 // printf into a string of whatever length is needed.
 [[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 std::string FormatV(const char* format, va_list arguments);

@@ -3,6 +3,7 @@
 #include "platform/com_error.h"
 #include "platform/file.h"
 #include "platform/safe_save.h"
+#include "platform/text.h"
 
 namespace Varnik::Utilities {
 namespace {
@@ -114,6 +115,8 @@ int KeyValueStorage::LoadStore(const FileAccessor& accessor) try {
 }
 
 int KeyValueStorage::SaveStore(const FileAccessor& accessor, Repository changed) {
+  // Characters that a process with another code page wrote were lost in reading; saving would make that final.
+  if (!Platform::IsAnsiText(bytes_)) return kFailed;
   std::string bytes = changed.ToBytes();
   if (!Platform::SafeSave(accessor.GetResource()->Get(), bytes)) return kFailed;
   document_ = std::move(changed);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <span>
 
 #include "platform/lifetime.h"
@@ -84,7 +85,7 @@ std::optional<std::string> PersistentKeyValueMapManager::Read(const std::string&
   std::string text;
   if (target.map->GetValue(section, key, text, target.fileName) < 0) return std::nullopt;
   return text;
-} catch (const std::bad_alloc&) {
+} catch (const std::exception&) {
   return std::nullopt;
 }
 
@@ -95,7 +96,7 @@ int PersistentKeyValueMapManager::Write(const std::string& section, const std::s
   if (target.import == ImportResult::Postponed) return kFailed;
   return value ? target.map->SetValue(section, key, value, target.fileName)
                : target.map->Delete(section, key, target.fileName);
-} catch (const std::bad_alloc&) {
+} catch (const std::exception&) {
   return kFailed;
 }
 

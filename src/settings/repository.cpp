@@ -19,10 +19,7 @@ constexpr std::wstring_view kKey = L"Key";
 constexpr std::wstring_view kValue = L"Value";
 constexpr wchar_t kName[] = L"name";
 
-const std::wstring* NameOf(const XmlTree& element) {
-  const auto found = std::ranges::find(element.attributes, kName, &XmlTree::Attribute::name);
-  return found == element.attributes.end() ? nullptr : &found->value;
-}
+const std::wstring* NameOf(const XmlTree& element) { return FindAttribute(element, kName); }
 
 // Matches the elements of a tag, or those among them with a certain name.
 struct Step {
@@ -99,7 +96,7 @@ std::optional<std::string> Repository::GetValue(const std::string& file, const s
 bool Repository::SetValue(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value) {
   for (const std::string* text : {&file, &section, &key, &value}) {
-    if (!Platform::IsXmlText(ToWide(*text))) return false;
+    if (!Platform::IsAnsiText(*text) || !Platform::IsXmlText(ToWide(*text))) return false;
   }
   const Elements values = SelectValueNode(file, section, key);
   XmlTree& element = values.empty() ? CreateValueNode(file, section, key) : *values.front();

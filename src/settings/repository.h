@@ -31,7 +31,7 @@ class Repository {
   std::vector<std::string> GetKeyNames(const std::string& file, const std::string& section);
   std::optional<std::string> GetValue(const std::string& file, const std::string& section, const std::string& key);
 
-  // False, with nothing changed, for a name or value that XML cannot hold.
+  // False, with nothing changed, for a name or value that is not ANSI text or that XML cannot hold.
   [[nodiscard]] bool SetValue(const std::string& file, const std::string& section, const std::string& key,
                               const std::string& value);
 

@@ -20,14 +20,22 @@ bool IsBlank(const XmlTree& node) {
 }
 bool IsDeclaration(const XmlTree& node) { return node.kind == Kind::Instruction && node.name == L"xml"; }
 
+bool PreservesBlanks(const XmlTree& node) {
+  const std::wstring* space = FindAttribute(node, L"xml:space");
+  return space && *space == L"preserve";
+}
+
 // Whether the blanks between the node's children are layout rather than content.
 bool HoldsOnlyMarkup(const XmlTree& node) {
-  return std::ranges::any_of(node.children, IsElement) &&
+  return !PreservesBlanks(node) && std::ranges::any_of(node.children, IsElement) &&
          std::ranges::none_of(node.children, [](const XmlTree& child) { return IsText(child) && !IsBlank(child); });
 }
 
+// Stops where text begins: below that, even a blank between two elements is content.
 void DropIndentation(XmlTree& node) {
-  if (HoldsOnlyMarkup(node)) std::erase_if(node.children, IsBlank);
+  if (!HoldsOnlyMarkup(node)) return;
+  std::erase_if(node.children, IsBlank);
+  for (XmlTree& child : node.children) DropIndentation(child);
 }
 
 // ---- Copying from MSXML
@@ -83,7 +91,6 @@ std::optional<XmlTree> Copy(IXMLDOMNode& source) {
     if (!child) return std::nullopt;
     if (!IsDeclaration(*child)) node.children.push_back(std::move(*child));
   }
-  DropIndentation(node);
   return node;
 }
 
@@ -120,7 +127,7 @@ class PrettyPrintWriter {
     if (node.kind == Kind::Text) {
       WriteEscaped(node.text, kEscapedInText);
     } else if (node.kind == Kind::CData) {
-      out_ += L"<![CDATA[" + node.text + L"]]>";
+      WriteCData(node.text);
     } else if (node.kind == Kind::Comment) {
       out_ += L"<!--" + node.text + L"-->";
     } else if (node.kind == Kind::Instruction) {
@@ -132,6 +139,16 @@ class PrettyPrintWriter {
       for (const XmlTree& child : node.children) WriteInline(child);
       WriteEndTag(node);
     }
+  }
+
+  // A parser may join neighbouring sections, and with them the halves of an end mark that they kept apart.
+  void WriteCData(std::wstring_view text) {
+    out_ += L"<![CDATA[";
+    for (const wchar_t c : text) {
+      if (c == L'>' && out_.ends_with(L"]]")) out_ += L"]]><![CDATA[";
+      out_ += c;
+    }
+    out_ += L"]]>";
   }
 
   void WriteStartTag(const XmlTree& element, std::wstring_view close) {
@@ -173,10 +190,18 @@ std::optional<XmlTree> ParseXmlTree(std::wstring_view text) {
   const Platform::ComApartment apartment;
   const Platform::XmlDocument document = Platform::CreateXmlDocument();
   ThrowIfFailed(document->put_preserveWhiteSpace(VARIANT_TRUE));
-  return Platform::LoadXmlText(*document, text) ? Copy(*document) : std::nullopt;
+  if (!Platform::LoadXmlText(*document, text)) return std::nullopt;
+  std::optional<XmlTree> tree = Copy(*document);
+  if (tree) DropIndentation(*tree);
+  return tree;
 }
 
 std::wstring PrettyPrint(const XmlTree& document) { return PrettyPrintWriter().Write(document); }
+
+const std::wstring* FindAttribute(const XmlTree& element, std::wstring_view name) {
+  const auto found = std::ranges::find(element.attributes, name, &XmlTree::Attribute::name);
+  return found == element.attributes.end() ? nullptr : &found->value;
+}
 
 std::wstring TextOf(const XmlTree& element) {
   std::wstring text;
@@ -186,7 +211,7 @@ std::wstring TextOf(const XmlTree& element) {
 
 XmlTree& AppendChildElement(XmlTree& parent, std::wstring_view tag, std::vector<XmlTree::Attribute> attributes) {
   parent.children.push_back({.name = std::wstring(tag), .attributes = std::move(attributes)});
-  DropIndentation(parent);
+  if (HoldsOnlyMarkup(parent)) std::erase_if(parent.children, IsBlank);
   return parent.children.back();
 }
 

@@ -33,6 +33,9 @@ std::optional<XmlTree> ParseXmlTree(std::wstring_view text);
 // The declaration, then one element per line, indented with tabs. Text is never changed for the sake of the layout.
 std::wstring PrettyPrint(const XmlTree& document);
 
+// The attribute's value, or null.
+const std::wstring* FindAttribute(const XmlTree& element, std::wstring_view name);
+
 // All the text in and below an element, its blanks included.
 std::wstring TextOf(const XmlTree& element);
 

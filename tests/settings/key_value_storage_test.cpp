@@ -98,6 +98,60 @@ TEST_F(Storage, ReadsAHandWrittenFileAndKeepsWhatItDoesNotKnow) {
   }
 }
 
+TEST_F(Storage, SavesForeignMarkupAsItWas) {
+  const std::string pieces[] = {
+      R"(<x:Extra x:id="1" xmlns:x="urn:x">text</x:Extra>)",
+      R"(<Extra a:id="1" b:id="2" id="3" xmlns:a="urn:a" xmlns:b="urn:b"/>)",
+      R"(<r:Extra r:id="1"/>)",
+      R"(<Extra empty="" marks="&lt;&amp;&quot;'&#9;&#10;" padded=" a  b " xml:lang="en"/>)",
+      R"(<Extra xml:space="preserve"> <a/>  <b/></Extra>)",
+      "<Extra>one <b><i>two</i> <i>three</i></b></Extra>",
+      "<Extra> <!-- &amp; < --> </Extra>",
+      "<Extra><![CDATA[]]]]><![CDATA[> &amp;]]></Extra>",
+      "<!---->",
+      "<?note a='&amp;' ?>",
+  };
+  for (const std::string& piece : pieces) {
+    WriteFile(path_, R"(<KeyValueRepository xmlns:r="urn:r">)" + piece + "</KeyValueRepository><!-- below -->");
+    for (const char* value : {"first", "second"}) {
+      KeyValueStorage storage = StorageOn(path_);
+      EXPECT_TRUE(Set(storage, "S", "K", value)) << piece;
+    }
+    EXPECT_THAT(ReadFile(path_), testing::AllOf(HasSubstr('\t' + piece + "\r\n"), HasSubstr("<!-- below -->")));
+  }
+
+  // Not every MSXML can list a default namespace among the attributes. The change may fail, but must not drop it.
+  WriteFile(path_, R"(<KeyValueRepository><Extra xmlns="urn:default"/></KeyValueRepository>)");
+  Set(storage_, "S", "K", "v");
+  EXPECT_THAT(ReadFile(path_), HasSubstr(R"(<Extra xmlns="urn:default"/>)"));
+}
+
+// A copy of the test program whose ANSI code page is UTF-8.
+std::filesystem::path Utf8Program() {
+  const std::filesystem::path program = ProgramWith("");
+  WriteFile(program.native() + L".manifest",
+            R"(<assembly xmlns="urn:schemas-microsoft-com:asm.v1" manifestVersion="1.0">
+      <assemblyIdentity type="win32" name="client" version="1.0.0.0"/>
+      <application xmlns="urn:schemas-microsoft-com:asm.v3"><windowsSettings>
+        <activeCodePage xmlns="http://schemas.microsoft.com/SMI/2019/WindowsSettings">UTF-8</activeCodePage>
+      </windowsSettings></application></assembly>)");
+  return program;
+}
+
+TEST_F(Storage, NeverReplacesBytesThatItsCodePageCannotRead) {
+  CONTINUE_IN_FRESH_PROCESS(Utf8Program());
+  ASSERT_EQ(GetACP(), UINT{CP_UTF8});
+  EXPECT_TRUE(Set(storage_, "S", "K", "caf\xc3\xa9"));
+  EXPECT_FALSE(Set(storage_, "S", "K", "caf\xe9"));
+
+  const std::string western = R"(<KeyValueRepository><IniFile name="F.INI"><Section name="S"><Key name="K">)"
+                              "<Value>v</Value></Key><Key name='caf\xe9'/></Section></IniFile></KeyValueRepository>";
+  WriteFile(path_, western);
+  EXPECT_EQ(Saved("S", "K"), "v");
+  EXPECT_FALSE(Set(storage_, "S", "K", "new"));
+  EXPECT_EQ(ReadFile(path_), western);
+}
+
 TEST_F(Storage, KeepsAnyTextThatXmlCanHoldAndRefusesTheRest) {
   const std::string texts[] = {"O'NEIL", "\"'", "' or ''='", "<&amp;>]]>", " padded ", " ", "a\tb\r\nc\nd\r"};
   for (const std::string& text : texts) ASSERT_TRUE(Set(storage_, text, text, text)) << text;
