@@ -132,5 +132,14 @@ function(fw_add_fuzzer name)
   endif()
 endfunction()
 
+# fw_add_benchmark(<name> [DEPENDS <library>...])
+# The program <name>_bench, from <name>_bench.cpp, for scripts/bench.
+function(fw_add_benchmark name)
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "" "DEPENDS")
+  add_executable(${name}_bench ${name}_bench.cpp)
+  target_include_directories(${name}_bench PRIVATE ${PROJECT_SOURCE_DIR}/bench)
+  fw_link(${name}_bench PRIVATE ${ARG_DEPENDS})
+endfunction()
+
 # Everything that `in-prefix --installed` puts into a Wine prefix.
 add_custom_target(installation)

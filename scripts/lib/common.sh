@@ -35,7 +35,8 @@ configure() {
   case $1 in
     windows | checked) require_packages g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 libwine-dev osslsigncode ;;
     native) require_packages clang libclang-rt-14-dev ;;
-    *) fail "unknown preset '$1'; choose windows, checked or native" ;;
+    bench) require_packages g++ ;;
+    *) fail "unknown preset '$1'; choose windows, checked, native or bench" ;;
   esac
   [[ -f $root/build/$1/build.ninja ]] && return
   say "Configuring the $1 preset"
