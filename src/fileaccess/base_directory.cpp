@@ -1,19 +1,14 @@
 #include "fileaccess/base_directory.h"
 
-#include <shlobj.h>
-
 #include <algorithm>
 #include <array>
 #include <mutex>
 
 #include "fileaccess/path_text.h"
+#include "platform/folders.h"
 #include "platform/lifetime.h"
-#include "platform/module.h"
-#include "platform/text.h"
 
 namespace {
-
-using FileSystem::kFolderCapacity;
 
 struct ShellFolder {
   int id;
@@ -68,31 +63,20 @@ BaseDirectoryCache& Cache() {
 
 bool IsBaseId(int id) { return id >= 0 && id < BaseId::Count; }
 
-std::string ExecutableFolder() {
-  const std::wstring path = Platform::ModulePath(nullptr);
-  return Platform::ToAnsi(path.substr(0, path.rfind(L'\\') + 1));
-}
-
-std::string TempFolder() {
-  char folder[kFolderCapacity];
-  const DWORD length = GetTempPathA(sizeof folder, folder);
-  return {folder, length < sizeof folder ? length : 0};
-}
-
 HRESULT AskShell(int id, std::string& folder) {
   const auto* row = std::ranges::find(kShellFolders, id, &ShellFolder::id);
   if (row == std::end(kShellFolders)) return E_FAIL;
-  char path[kFolderCapacity] = {};
-  const HRESULT result = SHGetFolderPathA(nullptr, row->csidl | CSIDL_FLAG_CREATE, nullptr, SHGFP_TYPE_CURRENT, path);
+  std::string path;
+  const HRESULT result = Platform::GetShellFolder(row->csidl | CSIDL_FLAG_CREATE, path);
   if (SUCCEEDED(result)) folder = FileSystem::WithBackslash(path) + row->below;
   return result;
 }
 
 HRESULT Discover(int id, std::string& folder) {
   if (id == BaseId::Executable) {
-    folder = ExecutableFolder();
+    folder = Platform::ModuleFolder(nullptr);
   } else if (id == BaseId::Temp) {
-    folder = TempFolder();
+    folder = Platform::TempFolder();
   } else if (id != BaseId::None) {
     return AskShell(id, folder);
   }
