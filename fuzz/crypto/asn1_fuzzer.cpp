@@ -51,7 +51,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The other codecs write their entry's identifier, and an entry cannot spell a high tag number.
   if (size == 0 || (data[0] & CkAsn1::kHighTagNumber) == CkAsn1::kHighTagNumber) return 0;
   for (const CkAsn1Codec* codec : {&kCkAsn1Octets, &kCkAsn1Unsigned, &kCkAsn1Signed}) RoundTrip<CkBytes>(*codec, input);
-  for (const CkAsn1Codec* codec : {&kCkAsn1Uint32, &kCkAsn1Boolean32, &kCkAsn1UtcTime}) RoundTrip<uint32_t>(*codec, input);
+  for (const CkAsn1Codec* codec : {&kCkAsn1Uint32, &kCkAsn1Boolean32, &kCkAsn1UtcTime})
+    RoundTrip<uint32_t>(*codec, input);
   for (const CkAsn1Codec* codec : {&kCkAsn1BitString, &kCkAsn1NamedBits}) RoundTrip<CkAsn1Bits>(*codec, input);
   RoundTrip<uint8_t>(kCkAsn1Boolean8, input);
   RoundTrip<uint16_t>(kCkAsn1Uint16, input);

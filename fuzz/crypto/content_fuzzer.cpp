@@ -13,7 +13,8 @@ using namespace SCE;
 
 constexpr std::string_view kSeedText = "The text of every seed.";
 constexpr std::string_view kSecret = "key and IV";
-constexpr AlgorithmId kChoices[] = {kAlgorithmFromHeader, kRsaAesSigned, kAes, kRsaOaep, kRsaSignedText, kRfc1113Decode};
+constexpr AlgorithmId kChoices[] = {kAlgorithmFromHeader, kRsaAesSigned, kAes, kRsaOaep,
+                                    kRsaSignedText,       kRfc1113Decode};
 
 bool CarriesDigest(unsigned id) { return id != kAes && id != kRsaOaep && id != kRsaSignedText && id != kRfc1113Decode; }
 

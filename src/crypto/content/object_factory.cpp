@@ -5,8 +5,8 @@
 #include "crypto/content/encryption_objects.h"
 #include "crypto/content/keyless_objects.h"
 #include "crypto/content/secure_content_engine.h"
-#include "crypto/toolkit/digest/sha1.h"
 #include "crypto/toolkit/digest/md5.h"
+#include "crypto/toolkit/digest/sha1.h"
 #include "crypto/toolkit/digest/sha256.h"
 #include "crypto/toolkit/rsa/schemes.h"
 

@@ -1,8 +1,8 @@
 #include "crypto/content/rsa_cipher.h"
 
+#include "crypto/toolkit/asn1/rsa_keys.h"
 #include "crypto/toolkit/rsa/raw.h"
 #include "crypto/toolkit/rsa/schemes.h"
-#include "crypto/toolkit/asn1/rsa_keys.h"
 #include "crypto/wrappers/cipher.h"
 #include "crypto/wrappers/rfc1113.h"
 #include "crypto/wrappers/secret_splitter.h"

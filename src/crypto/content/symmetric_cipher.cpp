@@ -1,9 +1,9 @@
 #include "crypto/content/symmetric_cipher.h"
 
 #include "crypto/content/deployment.h"
-#include "crypto/toolkit/digest/sha1.h"
 #include "crypto/toolkit/cipher/aes.h"
 #include "crypto/toolkit/core/key_bytes.h"
+#include "crypto/toolkit/digest/sha1.h"
 #include "crypto/wrappers/cipher.h"
 #include "crypto/wrappers/digest.h"
 #include "crypto/wrappers/randgen.h"

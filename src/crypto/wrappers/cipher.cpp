@@ -5,9 +5,9 @@
 #include "crypto/toolkit/cipher/aes.h"
 #include "crypto/toolkit/cipher/rc4.h"
 #include "crypto/toolkit/cipher/rc5.h"
+#include "crypto/toolkit/method_lists.h"
 #include "crypto/toolkit/rsa/raw.h"
 #include "crypto/toolkit/rsa/schemes.h"
-#include "crypto/toolkit/method_lists.h"
 
 namespace Crypto {
 namespace {
@@ -62,10 +62,10 @@ std::optional<Buffer> Cipher::Transform(const Buffer& input, uint64_t capacity, 
 
   uint32_t added = 0;
   uint32_t last = 0;
-  ready_ =
-      calls_.add(algorithm_.Get(), output.Data(), &added, output.Capacity(), input.Data(), input.Length(), random,
-                 nullptr) == CkStatus::kOk &&
-      calls_.end(algorithm_.Get(), output.Data() + added, &last, output.Capacity() - added, random, nullptr) == CkStatus::kOk;
+  ready_ = calls_.add(algorithm_.Get(), output.Data(), &added, output.Capacity(), input.Data(), input.Length(), random,
+                      nullptr) == CkStatus::kOk &&
+           calls_.end(algorithm_.Get(), output.Data() + added, &last, output.Capacity() - added, random, nullptr) ==
+               CkStatus::kOk;
   if (!ready_) return std::nullopt;
   output.SetLength(added + last);
   return output;

@@ -10,7 +10,8 @@ constexpr uint32_t kLongestDigest = 32;
 }  // namespace
 
 bool Digest::Init() {
-  ready_ = algorithm_.Bind(type_) && CkDigestBegin(algorithm_.Get(), nullptr, kCkDigestMethods, nullptr) == CkStatus::kOk;
+  ready_ =
+      algorithm_.Bind(type_) && CkDigestBegin(algorithm_.Get(), nullptr, kCkDigestMethods, nullptr) == CkStatus::kOk;
   return ready_;
 }
 

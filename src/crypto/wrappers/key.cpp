@@ -6,7 +6,8 @@ namespace Crypto {
 
 Key::Key(CkParamType format, const Buffer& material) : size_(material.Length()) {
   const CkBytes bytes{material.Data(), material.Length()};
-  valid_ = material.Valid() && CkKeyCreate(key_.Put()) == CkStatus::kOk && CkKeySetData(Get(), format, &bytes) == CkStatus::kOk;
+  valid_ = material.Valid() && CkKeyCreate(key_.Put()) == CkStatus::kOk &&
+           CkKeySetData(Get(), format, &bytes) == CkStatus::kOk;
 }
 
 std::optional<Buffer> Key::ReadKeyFile(const char* path) {

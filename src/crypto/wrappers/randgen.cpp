@@ -1,8 +1,8 @@
 #include "crypto/wrappers/randgen.h"
 
 #include "crypto/toolkit/digest/sha1.h"
-#include "crypto/toolkit/random/sha1_generator.h"
 #include "crypto/toolkit/method_lists.h"
+#include "crypto/toolkit/random/sha1_generator.h"
 #include "crypto/wrappers/digest.h"
 #include "crypto/wrappers/system.h"
 
@@ -11,7 +11,8 @@ namespace Crypto {
 randgen::randgen() : randgen(CkParamRandomSha1) {}
 
 randgen::randgen(CkParamType type) {
-  ready_ = algorithm_.Bind(type) && CkRandomBegin(algorithm_.Get(), kCkRandomMethods, nullptr) == CkStatus::kOk && Seed();
+  ready_ =
+      algorithm_.Bind(type) && CkRandomBegin(algorithm_.Get(), kCkRandomMethods, nullptr) == CkStatus::kOk && Seed();
 }
 
 bool randgen::Seed() {

@@ -12,7 +12,8 @@ std::optional<Buffer> Convert(const Buffer& input, uint64_t capacity) {
   Buffer output(capacity);
   uint32_t added = 0;
   uint32_t last = 0;
-  if (input.Length() == 0 || !output.Valid() || !algorithm.Bind(CkParamBase64) || Begin(algorithm.Get()) != CkStatus::kOk ||
+  if (input.Length() == 0 || !output.Valid() || !algorithm.Bind(CkParamBase64) ||
+      Begin(algorithm.Get()) != CkStatus::kOk ||
       Add(algorithm.Get(), output.Data(), &added, output.Capacity(), input.Data(), input.Length()) != CkStatus::kOk ||
       End(algorithm.Get(), output.Data() + added, &last, output.Capacity() - added) != CkStatus::kOk) {
     return std::nullopt;

@@ -35,7 +35,8 @@ std::optional<Buffer> secretSplitter::Combine(std::span<const ByteView> shares) 
 
   uint32_t length = 0;
   for (const ByteView share : shares) {
-    if (CkDecryptAdd(algorithm_.Get(), nullptr, &length, 0, share.data(), share.size(), nullptr, nullptr) != CkStatus::kOk) {
+    if (CkDecryptAdd(algorithm_.Get(), nullptr, &length, 0, share.data(), share.size(), nullptr, nullptr) !=
+        CkStatus::kOk) {
       return std::nullopt;
     }
   }

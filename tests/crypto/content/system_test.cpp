@@ -1,6 +1,8 @@
 // What needs Windows: files and PBKDF2.
 #include "platform/windows.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 #include "crypto/content/operations.h"

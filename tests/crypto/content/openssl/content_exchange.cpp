@@ -9,7 +9,8 @@ namespace {
 
 using FileToFile = decltype(&SCE::SecureContentEngine::DecryptFileToFile);
 
-bool Run(FileToFile operation, unsigned keySize, const std::string& from, const std::string& to, const std::string& key) {
+bool Run(FileToFile operation, unsigned keySize, const std::string& from, const std::string& to,
+         const std::string& key) {
   SCE::SecureProperty property(SCE::kRsaAesSigned, 1);
   property.rsaKeySize = keySize;
   const SCE::Result result =
@@ -24,8 +25,10 @@ int main(int argc, char** argv) {
   if (argc != 2) return 2;
   for (const unsigned keySize : {1024, 2048}) {
     const std::string stem = argv[1] + ("/" + std::to_string(keySize));
-    if (!Run(&SCE::SecureContentEngine::DecryptFileToFile, keySize, stem + ".foreign", stem + ".opened", stem + ".public") ||
-        !Run(&SCE::SecureContentEngine::EncryptFileToFile, keySize, stem + ".text", stem + ".ours", stem + ".private")) {
+    if (!Run(&SCE::SecureContentEngine::DecryptFileToFile, keySize, stem + ".foreign", stem + ".opened",
+             stem + ".public") ||
+        !Run(&SCE::SecureContentEngine::EncryptFileToFile, keySize, stem + ".text", stem + ".ours",
+             stem + ".private")) {
       return 1;
     }
   }
