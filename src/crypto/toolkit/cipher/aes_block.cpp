@@ -49,7 +49,7 @@ constexpr Rounds MakeRounds(const SBox& box, std::array<uint8_t, 4> mixColumn, u
 constexpr Rounds kEncryption = MakeRounds(kSBox, {2, 1, 1, 3}, 1);
 constexpr Rounds kDecryption = MakeRounds(kInverseSBox, {14, 9, 13, 11}, 3);
 
-constexpr uint8_t ByteOf(uint32_t column, unsigned row) { return static_cast<uint8_t>(column >> (8 * row)); }
+constexpr size_t ByteOf(size_t column, unsigned row) { return column >> (8 * row) & 0xFF; }
 
 template <const Rounds& kRounds, bool kLast>
 [[gnu::always_inline]] inline State Round(const State& state, const uint32_t* roundKey) {
@@ -59,7 +59,7 @@ template <const Rounds& kRounds, bool kLast>
     next[column] = roundKey[column];
 #pragma GCC unroll 4
     for (unsigned row = 0; row < 4; ++row) {
-      const uint8_t byte = ByteOf(state[(column + row * kRounds.shift) % 4], row);
+      const size_t byte = ByteOf(state[(column + row * kRounds.shift) % 4], row);
       next[column] ^= kLast ? uint32_t{kRounds.box[byte]} << (8 * row) : kRounds.mixed[row][byte];
     }
   }

@@ -1,8 +1,10 @@
 // Byte strings, output areas and byte order.
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "crypto/toolkit/core/memory.h"
 
@@ -66,11 +68,10 @@ constexpr uint32_t CkLoadBig32(const uint8_t* in) {
   return uint32_t{in[0]} << 24 | uint32_t{in[1]} << 16 | uint32_t{in[2]} << 8 | uint32_t{in[3]};
 }
 
-constexpr void CkStoreLittle32(uint8_t* out, uint32_t word) {
-  out[0] = static_cast<uint8_t>(word);
-  out[1] = static_cast<uint8_t>(word >> 8);
-  out[2] = static_cast<uint8_t>(word >> 16);
-  out[3] = static_cast<uint8_t>(word >> 24);
+// A copy, because GCC vectorises several bytewise stores in a row into something far slower.
+inline void CkStoreLittle32(uint8_t* out, uint32_t word) {
+  static_assert(std::endian::native == std::endian::little);
+  std::memcpy(out, &word, sizeof word);
 }
 
 constexpr void CkStoreBig32(uint8_t* out, uint32_t word) {
