@@ -1,0 +1,218 @@
+#include <gmock/gmock.h>
+
+#include "platform/handle.h"
+#include "platform/registry.h"
+#include "productdata/xml/xml_file_accessor.h"
+#include "productdata/xml/xml_nodes.h"
+#include "productdata/xml/xml_reader_writer.h"
+#include "support/files.h"
+#include "support/full_disk.h"
+#include "support/message_box.h"
+#include "support/process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::FieldsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::StartsWith;
+using enum DataStatus;
+
+constexpr AccessMode kWrite = AccessMode::ReadWrite;
+constexpr StoreType kStore = StoreType::Registration;
+
+constexpr char kHandWritten[] =
+    "<?xml version=\"1.0\" ?>\r\n<FWREG><FENWOLDREGISTRATION><VERSION number=\"20.0\"><FLAVOR name=\"vesko\">"
+    "<First>1</First><Owner>Ann &#x4e2d; \xe9</Owner><Last>3</Last></FLAVOR></VERSION></FENWOLDREGISTRATION></FWREG>";
+
+NodeResult<CFWXMLFlavorNode> Vesko(AccessMode mode = kWrite) {
+  return OpenOrCreateXMLFlavorNode(kStore, 20, "vesko", mode);
+}
+
+DataStatus RequestDocument(StoreType store, AccessMode mode) {
+  Platform::XmlDocument document;
+  DataStatus status;
+  CFWXMLDataFileAccessor::Instance().GetDocument(document, store, mode, status);
+  return status;
+}
+
+// A process keeps its files, so every test continues in a fresh one, with a folder of its own.
+class XmlFiles : public testing::Test {
+ protected:
+  XmlFiles() {
+    EXPECT_EQ(Platform::WriteRegistryText(HKEY_LOCAL_MACHINE, L"Software\\Varnik\\FenwoldCommon",
+                                          L"CommonFilesDataPath", folder_),
+              0);
+  }
+
+  const fs::path folder_ = Testing::MakeScratchFolder() / "not" / "there";
+  const fs::path file_ = folder_ / "fwregistration.dat";
+};
+
+TEST_F(XmlFiles, AreCreatedFromTheirTemplatesOnlyForAWriter) {
+  CONTINUE_IN_FRESH_PROCESS();
+  EXPECT_EQ(RequestDocument(kStore, AccessMode::Read32BitView), Refused);
+  EXPECT_FALSE(fs::exists(folder_));
+  EXPECT_EQ(RequestDocument(StoreType::Product, kWrite), NotOpen);
+
+  ASSERT_EQ(RequestDocument(kStore, kWrite), Ok);
+  ASSERT_EQ(RequestDocument(StoreType::ConfigCommon, kWrite), Ok);
+  EXPECT_EQ(Testing::ReadFile(file_),
+            "<?xml version=\"1.0\" ?>\r\n<FWREG><FENWOLDREGISTRATION>\r\n</FENWOLDREGISTRATION>\r\n</FWREG>");
+  EXPECT_EQ(Testing::ReadFile(folder_ / "fwapp_config.dat"),
+            "<?xml version=\"1.0\" ?>\r\n<FWAPPCONFIG>\r\n<FENWOLD />\r\n<FENWOLDCOMMON />\r\n</FWAPPCONFIG>");
+
+  // Two stores share the file.
+  ASSERT_TRUE(OpenOrCreateXMLVersionNode(StoreType::ConfigProduct, 20, kWrite));
+  ASSERT_TRUE(OpenXMLBranchNode(StoreType::ConfigCommon, kWrite)->CreateChildNode("Shared", kWrite));
+  EXPECT_THAT(Testing::ReadFile(folder_ / "fwapp_config.dat"),
+              AllOf(HasSubstr("<VERSION number=\"20.0\""), HasSubstr("<Shared")));
+}
+
+TEST_F(XmlFiles, AnEmptyFileCountsAsNewAndStaysUntilASave) {
+  CONTINUE_IN_FRESH_PROCESS();
+  Testing::WriteFile(file_, "");
+  EXPECT_TRUE(OpenXMLBranchNode(kStore, kWrite));
+  EXPECT_EQ(Testing::ReadFile(file_), "");
+  EXPECT_TRUE(Vesko());
+  EXPECT_THAT(Testing::ReadFile(file_), HasSubstr("<FLAVOR name=\"vesko\""));
+}
+
+TEST_F(XmlFiles, ASaveKeepsWhatOthersWroteEvenUnderTheSameFileTime) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const auto flavor = Vesko();
+  FILETIME time;
+  const Platform::KernelHandle file(CreateFileW(file_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                nullptr, OPEN_EXISTING, 0, nullptr));
+  ASSERT_TRUE(GetFileTime(file.Get(), nullptr, nullptr, &time));
+  Testing::WriteFile(file_, kHandWritten);
+  ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &time));
+
+  ASSERT_EQ(flavor->SetDWORDValue("Seats", 5), Ok);
+  EXPECT_THAT(Testing::ReadFile(file_),
+              AllOf(HasSubstr("<Owner>Ann &#20013; \xe9</Owner>"), HasSubstr("<Seats>5</Seats>")));
+}
+
+CHILD_ROLE(XmlWriter) {
+  NodeResult<CFWXMLFlavorNode> flavor = NotOpen;
+  while (!flavor) flavor = Vesko();
+  for (int index = 0; index < 40; ++index) {
+    const std::string name = arguments[0] + std::to_string(index);
+    if (flavor->SetStringValue(name.c_str(), "x") == Ok) std::printf("%s\n", name.c_str());
+  }
+  return 0;
+}
+
+TEST_F(XmlFiles, TwoProcessesKeepEveryAcknowledgedWrite) {
+  Testing::ChildProcess writers[] = {Testing::StartChildRole("XmlWriter", {"A"}),
+                                     Testing::StartChildRole("XmlWriter", {"B"})};
+  for (auto& writer : writers) ASSERT_EQ(writer.Wait(), 0u);
+  const std::string content = Testing::ReadFile(file_);
+  for (auto& writer : writers) {
+    std::istringstream acknowledged(writer.Output());
+    EXPECT_FALSE(acknowledged.str().empty());
+    for (std::string name; acknowledged >> name;) EXPECT_THAT(content, HasSubstr('<' + name + ">x<"));
+  }
+}
+
+// Every kind of change, each of which is expected to be refused.
+void ExpectChangesRefused(CFWXMLFlavorNode& flavor, AccessMode mode,
+                          const std::function<std::shared_ptr<void>()>& obstacle) {
+  CFWXMLDataReaderWriter store(kStore, mode);
+  const std::function<DataStatus()> changes[] = {
+      [&] { return flavor.SetStringValue("Owner", "unsaved"); },
+      [&] { return flavor.SetStringValue(nullptr, "unsaved"); },
+      [&] { return flavor.CreateChildNode("unsaved", mode).status; },
+      [&] { return flavor.DeleteNode(); },
+      [&] {
+        return store.CreateNode({kStore, 21, "unsaved"}, NodeLevel::Flavor, mode).status;
+      },
+      [&] {
+        return store.DeleteNode({kStore, 20, "vesko", "Owner"}, mode);
+      },
+  };
+  for (const auto& change : changes) {
+    const auto held = obstacle();
+    EXPECT_EQ(change(), Refused) << "change " << &change - changes;
+  }
+}
+
+TEST_F(XmlFiles, AChangeThatWasNotSavedLeavesNoTrace) {
+  CONTINUE_IN_FRESH_PROCESS();
+  Testing::WriteFile(file_, kHandWritten);
+  const auto flavor = Vesko();
+  ExpectChangesRefused(*Vesko(AccessMode::Read32BitView).node, AccessMode::Read32BitView, [] { return nullptr; });
+  ExpectChangesRefused(*flavor.node, kWrite, [] { return std::make_shared<Testing::FullDisk>(); });
+  ExpectChangesRefused(*flavor.node, kWrite, [&] {
+    auto other = std::make_shared<Platform::KernelHandle>(CreateFileW(
+        file_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    OVERLAPPED start{};
+    EXPECT_TRUE(LockFileEx(other->Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start));
+    return other;
+  });
+  EXPECT_EQ(Testing::ReadFile(file_), kHandWritten);
+
+  ASSERT_EQ(flavor->SetStringValue("Saved", "yes"), Ok);
+  std::vector<std::string> names;
+  ASSERT_EQ(flavor->GetChildNames(names), Ok);
+  EXPECT_THAT(names, ElementsAre("First", "Owner", "Last", "Saved"));
+  EXPECT_THAT(Testing::ReadFile(file_), AllOf(Not(HasSubstr("unsaved")), HasSubstr(">Ann "), HasSubstr("\"vesko\"")));
+}
+
+TEST_F(XmlFiles, NamesCannotSteerAnExpressionOrSpoilTheFile) {
+  CONTINUE_IN_FRESH_PROCESS();
+  Testing::WriteFile(file_, kHandWritten);
+  const auto flavor = Vesko();
+  CFWXMLDataReaderWriter store(kStore, kWrite);
+  for (const char* path : {"New/a b", "..", "*", "Owner[1]", "Owner|First", "17.0", "x:y"}) {
+    EXPECT_EQ(store.CreateNode({kStore, 20, "vesko", path}, NodeLevel::Parameter, kWrite).status, NotOpen) << path;
+    EXPECT_EQ(store.DeleteNode({kStore, 20, "vesko", path}, kWrite), NotOpen) << path;
+    EXPECT_EQ(flavor->CreateChildNode(path, kWrite).status, NotOpen) << path;
+    EXPECT_EQ(flavor->SetStringValue(path, "x"), NotOpen) << path;
+  }
+  EXPECT_EQ(flavor->SetStringValue("Owner", "bell\a"), Refused);
+  EXPECT_EQ(OpenOrCreateXMLFlavorNode(kStore, 20, "bell\a", kWrite).status, NotOpen);
+  EXPECT_EQ(store.DeleteNode({kStore, 33}, kWrite), BadVersion);
+  EXPECT_EQ(Testing::ReadFile(file_), kHandWritten);
+
+  const char* sly = "a/b' or \"x\" or @name=\"vesko";
+  EXPECT_FALSE(OpenXMLFlavorNode(kStore, 20, "x\" or @name=\"vesko", kWrite));
+  ASSERT_TRUE(store.CreateNode({kStore, 20, sly, "VERSIONS"}, NodeLevel::Parameter, kWrite));
+  EXPECT_TRUE(OpenXMLFlavorNode(kStore, 20, sly, kWrite)->HasValue("VERSIONS"));
+  EXPECT_EQ(store.SelectNodes("//FLAVOR").size(), 2u);
+  EXPECT_EQ(store.CountChildrenAtPath({kStore, 20, "vesko"}), 3u);
+  EXPECT_EQ(store.GetNodeValueText("//Last"), "3");
+  EXPECT_EQ(store.GetNodeValueText("//VERSIONS"), std::nullopt);
+}
+
+TEST_F(XmlFiles, ADamagedFileIsReportedOnceAndNeverOverwritten) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const Testing::MessageBoxUser user(IDNO);
+  const std::string damaged = std::string(kHandWritten).substr(0, 150);
+  Testing::WriteFile(file_, damaged);
+  EXPECT_EQ(Vesko().status, NotOpen);
+
+  Testing::WriteFile(file_, kHandWritten);
+  const auto flavor = Vesko();
+  ASSERT_TRUE(flavor);
+  Testing::WriteFile(file_, damaged);
+  EXPECT_EQ(flavor->SetStringValue("Owner", "Bo"), NotOpen);
+  EXPECT_EQ(Testing::ReadFile(file_), damaged);
+  EXPECT_THAT(user.Seen(), ElementsAre(FieldsAre(
+                               "Fenwold Error Message",
+                               StartsWith("Fenwold has encountered an error reading the fwregistration.dat file."))));
+}
+
+TEST_F(XmlFiles, AFileThatCannotBeOpenedIsReportedOnce) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const Testing::MessageBoxUser user(IDOK);
+  Testing::WriteFile(file_, kHandWritten);
+  const Platform::KernelHandle held(CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_EQ(Vesko().status, NotOpen);
+  EXPECT_THAT(user.Seen(), ElementsAre(FieldsAre("Fenwold Error Message", AllOf(HasSubstr("It may be Read-Only"),
+                                                                                testing::EndsWith(file_.string())))));
+}
+
+}  // namespace
