@@ -33,7 +33,10 @@ require_packages() {
 configure() {
   require_packages cmake ninja-build libboost-dev googletest openssl
   case $1 in
-    windows | checked) require_packages g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 libwine-dev osslsigncode ;;
+    windows | checked)
+      # Without the preloader, about one Wine process in 9,000 finds its fixed addresses taken and fails to start.
+      require_packages g++-mingw-w64-x86-64-posix mingw-w64-tools wine wine64 wine64-preloader libwine-dev osslsigncode
+      ;;
     native) require_packages clang libclang-rt-14-dev ;;
     bench) require_packages g++ ;;
     *) fail "unknown preset '$1'; choose windows, checked, native or bench" ;;
