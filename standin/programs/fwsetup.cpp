@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "platform/com_error.h"
 #include "platform/com_types.h"
@@ -13,6 +14,7 @@
 #include "platform/registry.h"
 #include "standin/host/classes.h"
 #include "standin/installation.h"
+#include "standin/keys/development_keys.h"
 
 namespace StandIn {
 namespace {
@@ -21,6 +23,15 @@ namespace fs = std::filesystem;
 
 // Its presence is what marks the flavor of Product as installed.
 constexpr wchar_t kFlavorProgram[] = L"fwwVesko.exe";
+
+// The least that a product catalogue can hold: one product of the one flavor.
+constexpr char kCatalog[] =
+    "[[Format Info]]FormatVersion=1|"
+    "[[Product Caption]]1=Fenwold Vesko|[[Product Name]]1=vesko|[[Product Version]]1=32|"
+    "[[Product Licenses]]1=1|[[Product Add-On]]1=0|[[Product Group]]1=100|"
+    "[[Attribute Caption]][[Attribute Name]][[Channel Caption]][[Channel Name]][[Country Caption]][[Country Name]]"
+    "[[Group List]]100=vesko|"
+    "[[Meta Data]]Product=1|Group=1|Version=1.0|";
 
 fs::path Installed(const wchar_t* name) { return fs::path(kProgramFolder) / name; }
 
@@ -36,12 +47,18 @@ void CopyProgramFile(const wchar_t* name, const wchar_t* installedName) {
   }
 }
 
+void WriteCatalog() {
+  std::ofstream file(fs::path(kCommonFilesFolder) / "fwm3t2.dat", std::ios::binary);
+  if (!(file << EncipherCatalog(kCatalog)).flush()) throw Platform::ComError(STG_E_WRITEFAULT);
+}
+
 void InstallFiles() {
   fs::create_directories(kProgramFolder);
   fs::create_directories(kCommonFilesFolder);
   CopyProgramFile(kHostProgram, kHostProgram);
   CopyProgramFile(kHostProgram, kFlavorProgram);
   CopyProgramFile(kFinderLibrary, kFinderLibrary);
+  WriteCatalog();
   WriteCompanyFile(kDemoCompanyFile, {});
 }
 
