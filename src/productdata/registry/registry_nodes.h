@@ -26,7 +26,9 @@ class CFWAppParameterNode : public IFWDataNode {
   // Takes over an open key; Status() tells whether it was accepted.
   CFWAppParameterNode(RegistryPlace place, Platform::RegistryKey key, AccessMode mode);
   // A copy knows the place but has no key.
-  CFWAppParameterNode(const CFWAppParameterNode& other) : IFWDataNode(), place_(other.place_), mode_(other.mode_) {}
+  CFWAppParameterNode(const CFWAppParameterNode& other) : IFWDataNode(other), place_(other.place_), mode_(other.mode_) {
+    SetStatus(DataStatus::Ok);
+  }
   CFWAppParameterNode& operator=(const CFWAppParameterNode& other);
   bool operator==(const CFWAppParameterNode& other) const;
 
