@@ -49,19 +49,15 @@ constexpr Rounds MakeRounds(const SBox& box, std::array<uint8_t, 4> mixColumn, u
 constexpr Rounds kEncryption = MakeRounds(kSBox, {2, 1, 1, 3}, 1);
 constexpr Rounds kDecryption = MakeRounds(kInverseSBox, {14, 9, 13, 11}, 3);
 
-constexpr size_t ByteOf(size_t column, unsigned row) { return column >> (8 * row) & 0xFF; }
+constexpr size_t ByteOf(uint32_t column, unsigned row) { return column >> (8 * row) & 0xFF; }
 
 template <const Rounds& kRounds, bool kLast>
-[[gnu::always_inline]] inline State Round(const State& state, const uint32_t* roundKey) {
-  State next;
+[[gnu::always_inline]] inline uint32_t NextColumn(const State& state, size_t column, const uint32_t* roundKey) {
+  uint32_t next = roundKey[column];
 #pragma GCC unroll 4
-  for (unsigned column = 0; column < 4; ++column) {
-    next[column] = roundKey[column];
-#pragma GCC unroll 4
-    for (unsigned row = 0; row < 4; ++row) {
-      const size_t byte = ByteOf(state[(column + row * kRounds.shift) % 4], row);
-      next[column] ^= kLast ? uint32_t{kRounds.box[byte]} << (8 * row) : kRounds.mixed[row][byte];
-    }
+  for (unsigned row = 0; row < 4; ++row) {
+    const size_t byte = ByteOf(state[(column + row * kRounds.shift) % 4], row);
+    next ^= kLast ? uint32_t{kRounds.box[byte]} << (8 * row) : kRounds.mixed[row][byte];
   }
   return next;
 }
@@ -74,11 +70,16 @@ int Transform(const CkAesKey& key, uint8_t* out, const uint8_t* in) {
 #pragma GCC unroll 13
   for (size_t round = 1; round < 14; ++round) {
     if ((round == 10 || round == 12) && round == key.rounds) break;
-    state = Round<kRounds, false>(state, keys + 4 * round);
-  }
-  state = Round<kRounds, true>(state, keys + 4 * key.rounds);
+    const State before = state;
 #pragma GCC unroll 4
-  for (size_t column = 0; column < 4; ++column) CkStoreLittle32(out + 4 * column, state[column]);
+    for (size_t column = 0; column < 4; ++column)
+      state[column] = NextColumn<kRounds, false>(before, column, keys + 4 * round);
+  }
+  // Storing each column as it is finished keeps GCC from vectorising the last round, which would only slow it down.
+  keys += 4 * key.rounds;
+#pragma GCC unroll 4
+  for (size_t column = 0; column < 4; ++column)
+    CkStoreLittle32(out + 4 * column, NextColumn<kRounds, true>(state, column, keys));
   return CkMethodStatus::kOk;
 }
 
