@@ -2,43 +2,198 @@
 
 #include "platform/windows.h"
 
+#include <objsafe.h>
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "idl/fwxmlrp2.h"
 #include "platform/com_dispatch.h"
 #include "platform/com_object.h"
+#include "platform/com_types.h"
+#include "requestprocessor/auth_preferences.h"
+#include "requestprocessor/host/discovery.h"
+#include "requestprocessor/host/host_session.h"
+#include "requestprocessor/redirection.h"
+#include "requestprocessor/sdk_error.h"
+#include "requestprocessor/session_ticket.h"
+#include "requestprocessor/usage/usage_tracker.h"
+#include "requestprocessor/verification/caller_verification.h"
 
-// The object that clients create. So far it only tells its version.
-class CRequestProcessor : public Platform::Dispatch<IRequestProcessor6> {
+// The object that clients create. It has at most one connection, and that at most one session:
+//
+//   closed --OpenConnection--> open --BeginSession--> in session --server fault--> broken
+//          <-CloseConnection--      <--EndSession----
+//
+// A broken connection is already torn down; it refuses work until it is closed or opened anew. A redirected connection
+// passes its calls to another request processor and has no session of its own.
+//
+// COM delivers all calls on one thread, so nothing here is locked. Each group of members names the file that has them.
+class CRequestProcessor : public IObjectSafety,
+                          public Platform::Dispatch<IRequestProcessor6>,
+                          public Platform::Dispatch<IAuthPreferences2>,
+                          public ISupportErrorInfo {
  public:
-  void* FindInterface(REFIID id) {
-    return Platform::FindInterface<IRequestProcessor3, IRequestProcessor4, IRequestProcessor5, IRequestProcessor6,
-                                   IDispatch>(this, id);
-  }
+  // request_processor.cpp
+  CRequestProcessor();
+  ~CRequestProcessor();
+  void* FindInterface(REFIID id);
+  STDMETHODIMP GetInterfaceSafetyOptions(REFIID id, DWORD* supported, DWORD* enabled) override;
+  STDMETHODIMP SetInterfaceSafetyOptions(REFIID id, DWORD mask, DWORD enabled) override;
+  STDMETHODIMP InterfaceSupportsErrorInfo(REFIID id) override;
+  STDMETHODIMP GetFWLastError(BSTR* text) override;
 
-  STDMETHODIMP get_MajorVersion(short* version) override { return Answer<short>(32, version); }
-  STDMETHODIMP get_MinorVersion(short* version) override { return Answer<short>(13, version); }
-  STDMETHODIMP get_ReleaseLevel(FWXMLRPReleaseLevel* level) override { return Answer(release, level); }
-  STDMETHODIMP get_ReleaseNumber(short* number) override { return Answer<short>(4, number); }
+  // connection.cpp
+  STDMETHODIMP OpenConnection(BSTR appId, BSTR appName) override;
+  STDMETHODIMP OpenConnection2(BSTR appId, BSTR appName, FWXMLRPConnectionType preference) override;
+  STDMETHODIMP CloseConnection() override;
 
-  STDMETHODIMP ProcessRequest(BSTR, BSTR, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP OpenConnection(BSTR, BSTR) override { return E_NOTIMPL; }
-  STDMETHODIMP CloseConnection() override { return E_NOTIMPL; }
-  STDMETHODIMP BeginSession(BSTR, FWFileMode, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP EndSession(BSTR) override { return E_NOTIMPL; }
-  STDMETHODIMP GetCurrentCompanyFileName(BSTR, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP get_FWXMLVersionsForSession(BSTR, SAFEARRAY**) override { return E_NOTIMPL; }
-  STDMETHODIMP get_ConnectionType(FWXMLRPConnectionType*) override { return E_NOTIMPL; }
-  STDMETHODIMP ProcessSubscription(BSTR, BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP get_FWXMLVersionsForSubscription(SAFEARRAY**) override { return E_NOTIMPL; }
-  STDMETHODIMP OpenConnection2(BSTR, BSTR, FWXMLRPConnectionType) override { return E_NOTIMPL; }
-  STDMETHODIMP get_AuthPreferences(IAuthPreferences**) override { return E_NOTIMPL; }
-  STDMETHODIMP GetFWLastError(BSTR*) override { return E_NOTIMPL; }
-  STDMETHODIMP BeginSession2(BSTR, FWFileMode, BSTR*) override { return E_NOTIMPL; }
+  // connection_type.cpp
+  STDMETHODIMP get_ConnectionType(FWXMLRPConnectionType* type) override;
+
+  // begin_session.cpp
+  STDMETHODIMP BeginSession(BSTR fileName, FWFileMode mode, BSTR* ticket) override;
+  STDMETHODIMP BeginSession2(BSTR fileName, FWFileMode mode, BSTR* ticket) override;
+
+  // request.cpp
+  STDMETHODIMP ProcessRequest(BSTR ticket, BSTR request, BSTR* response) override;
+  STDMETHODIMP GetCurrentCompanyFileName(BSTR ticket, BSTR* fileName) override;
+
+  // end_session.cpp
+  STDMETHODIMP EndSession(BSTR ticket) override;
+
+  // versions.cpp
+  STDMETHODIMP get_MajorVersion(short* version) override;
+  STDMETHODIMP get_MinorVersion(short* version) override;
+  STDMETHODIMP get_ReleaseLevel(FWXMLRPReleaseLevel* level) override;
+  STDMETHODIMP get_ReleaseNumber(short* number) override;
+  STDMETHODIMP get_FWXMLVersionsForSession(BSTR ticket, SAFEARRAY** versions) override;
+
+  // subscription.cpp
+  STDMETHODIMP ProcessSubscription(BSTR request, BSTR* response) override;
+  STDMETHODIMP get_FWXMLVersionsForSubscription(SAFEARRAY** versions) override;
+
+  // preferences.cpp
+  STDMETHODIMP get_AuthPreferences(IAuthPreferences** preferences) override;
+  STDMETHODIMP WasAuthPreferencesObeyed(BSTR ticket, VARIANT_BOOL* wasObeyed) override;
+  STDMETHODIMP GetIsReadOnly(BSTR ticket, VARIANT_BOOL* isReadOnly) override;
+  STDMETHODIMP PutIsReadOnly(VARIANT_BOOL isReadOnly) override;
+  STDMETHODIMP GetUnattendedModePref(BSTR ticket, FWXMLRPUnattendedModePrefType* preference) override;
+  STDMETHODIMP PutUnattendedModePref(FWXMLRPUnattendedModePrefType preference) override;
+  STDMETHODIMP GetPersonalDataPref(BSTR ticket, FWXMLRPPersonalDataPrefType* preference) override;
+  STDMETHODIMP PutPersonalDataPref(FWXMLRPPersonalDataPrefType preference) override;
+  STDMETHODIMP PutAuthFlags(long flags) override;
 
  private:
-  template <class T>
-  static HRESULT Answer(T value, T* result) {
-    if (!result) return E_POINTER;
-    *result = value;
-    return S_OK;
-  }
+  using Clock = std::chrono::steady_clock;
+
+  static constexpr short kMajorVersion = 32;
+  static constexpr short kMinorVersion = 13;
+  static constexpr short kReleaseNumber = 4;
+
+  static constexpr char kNoConnectionText[] = "OpenConnection has not been called.";
+  static constexpr char kNoSessionText[] = "Begin Session has not been called or did not succeed.";
+  static constexpr char kBrokenConnectionText[] =
+      "Connection is invalid because of a previous Fenwold internal error.  Please open a new connection.";
+
+  // Every private member that gives an HRESULT has reported its failure.
+
+  // request_processor.cpp
+  HRESULT VerifyCallingApplication();
+  HRESULT Forwarded(HRESULT hr, const char* method, int site);
+  HRESULT RefuseIfRedirected(const char* method) const;
+  static void LogProcessingTime(Clock::duration time);
+
+  // connection.cpp
+  HRESULT CheckMayOpen(BSTR appName);
+  HRESULT OpenDetected(BSTR appId, BSTR appName);
+  HRESULT OpenForcedOnline(BSTR appId, BSTR appName);
+  HRESULT OpenRedirected(BSTR appId, BSTR appName);
+  HRESULT CloseOpenConnection();
+  void MarkBrokenOnServerFault(HRESULT hr);
+  void CloseConnectionInternal() noexcept;
+
+  // connection_type.cpp
+  void DetectConnectionType();
+  // Gives the reason when there is no connection of that type, and otherwise an empty text.
+  std::string ChooseConnectionType(long preference);
+  bool DetectLocalInstallation();
+  bool DetectLaunchUIInstallation();
+  bool FindRemoteRequestProcessor() { return RedirectTo(kRemoteProcessor); }
+  bool FindOnlineRequestProcessor() { return RedirectTo(kOnlineProcessor); }
+  bool RedirectTo(const RedirectTarget& target);
+
+  // begin_session.cpp
+  HRESULT StartSession(BSTR fileName, FWFileMode mode, bool exactHost, BSTR* ticket);
+  HRESULT CheckMayBeginSession();
+  HRESULT StartLocalSession(const SessionRequest& request, BSTR* ticket);
+  HRESULT FindHost(const SessionRequest& request);
+  HRESULT VerifyCallerForSession();
+  HRESULT ConnectToHostProcessor();
+  HRESULT HandOverPreferences(Platform::ComPtr<SDKAuthPrefSettings>& settings);
+  HRESULT OpenCompanyFile(const SessionRequest& request);
+  HRESULT ReportOpenFailure(const SessionRequest& request, HostResult result);
+  void CreateSessionTicket(const std::string& baseText, BSTR* ticket);
+
+  // request.cpp
+  bool InSession() const;
+  HRESULT ValidateSessionTicket(BSTR ticket) const;
+  HRESULT ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* response);
+  HRESULT ReportRequestFailure(HostResult result);
+
+  // end_session.cpp
+  HRESULT EndLocalSession(BSTR ticket);
+  HRESULT ReportSessionUsage();
+  // The session is over afterwards, even if this throws.
+  void EndSessionInternal(BSTR ticket);
+  void EndAbandonedSession() noexcept;
+
+  // versions.cpp
+  template <class Value>
+  HRESULT GetVersionProperty(HRESULT (IRequestProcessor3::*property)(Value*), Value own, Value* result);
+  HRESULT QueryHostFWXMLVersions(BSTR ticket, SAFEARRAY** versions);
+
+  // preferences.cpp
+  template <class Value>
+  HRESULT PutPreference(const char* method, std::optional<Value>& preference, Value value);
+  template <class Value>
+  HRESULT GetGrantedPreference(const char* method, BSTR ticket, HRESULT (SDKSessionAuthPrefs::*getter)(Value*),
+                               Value* value);
+  HRESULT RefuseIfInSession(const char* method) const;
+
+  // These last as long as the object.
+  ErrorReporter errors_;
+  // Empty until the caller has been verified.
+  std::optional<CallerCertificate> caller_;
+  AuthPreferencesState preferences_;
+  UsageTracker usage_;
+  // Of the requests that succeeded since the last usage report.
+  uint64_t requestCharacters_ = 0;
+  uint64_t responseCharacters_ = 0;
+  bool calledByScript_ = false;
+
+  // The connection. Its type can be settled before it is opened, and is still given after it is closed.
+  Platform::Bstr appId_;
+  Platform::Bstr appName_;
+  FWXMLRPConnectionType connectionType_ = unknown;
+  RedirectedProcessor redirection_;
+  Host host_;
+  bool typeResolved_ = false;
+  bool launchUi_ = false;
+  bool open_ = false;
+  bool broken_ = false;
+  bool closeConnectionCalled_ = false;
+
+  // The session.
+  std::string companyFile_;
+  HostSession session_;
+  std::optional<SessionTicket> ticket_;
+  int requestCount_ = 0;
+  // The host has been asked to open the file, so it must be told to close it, whatever it answered.
+  bool fileOpened_ = false;
+  bool sessionBegun_ = false;
+  bool endSessionCalled_ = false;
+  Clock::time_point sessionEndedAt_;
 };

@@ -1,17 +1,19 @@
 #include "requestprocessor/sdk_config.h"
 
-#include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <mutex>
 
+#include "fileaccess/path_redirector.h"
 #include "platform/lifetime.h"
 #include "platform/text.h"
+#include "productdata/app_param_utility.h"
+#include "settings/rerouted_ini_functions.h"
 
 namespace {
 
 // The settings store logs this name with a key's site number for each access.
-[[maybe_unused]] constexpr char kSource[] = "src\\SDKConfig";
+constexpr char kSource[] = "src\\SDKConfig";
 
 constexpr DWORD kShortValue = 12;
 constexpr DWORD kEventValue = 40;
@@ -35,25 +37,26 @@ SharedConfig& Shared() {
   return *shared;
 }
 
-sdk_string Read(const char* path, const Key& key, const char* fallback) {
+sdk_string Read(const sdk_string& path, const Key& key, const char* fallback) {
   std::string buffer(key.capacity, '\0');
-  GetPrivateProfileStringA(key.section, key.name, fallback, buffer.data(), key.capacity, path);
+  _UtilGetPrivateProfileString(key.section, key.name, fallback, buffer.data(), key.capacity, path.c_str(), kSource,
+                               key.site);
   return buffer.c_str();
 }
 
 bool Write(const sdk_string& path, const Key& key, const char* value) {
-  return WritePrivateProfileStringA(key.section, key.name, value, path.c_str()) != 0;
+  return _UtilWritePrivateProfileString(key.section, key.name, value, path.c_str(), kSource, key.site) != 0;
 }
 
 bool SaysYes(const sdk_string& path, const Key& key, const char* fallback = "N") {
-  return Read(path.c_str(), key, fallback).starts_with_no_case("Y");
+  return Read(path, key, fallback).starts_with_no_case("Y");
 }
 
-bool SaysNo(const sdk_string& path, const Key& key) { return Read(path.c_str(), key, "Y").starts_with_no_case("N"); }
+bool SaysNo(const sdk_string& path, const Key& key) { return Read(path, key, "Y").starts_with_no_case("N"); }
 
 // A value that begins like the marker of a missing one counts as missing.
 bool ReadText(const sdk_string& path, const Key& key, sdk_string& text, const char* missing = "?") {
-  sdk_string value = Read(path.c_str(), key, missing);
+  sdk_string value = Read(path, key, missing);
   if (value.empty() || value.str().starts_with(missing)) return false;
   text = std::move(value);
   return true;
@@ -68,7 +71,10 @@ void MakeWritable(const sdk_string& path) {
 
 }  // namespace
 
-sdk_string GetSdkConfigDirectory() { return ".\\"; }
+sdk_string GetSdkConfigDirectory() {
+  char folder[MAX_PATH + 1];
+  return sdk_string(GetCommonFilesPath(folder) ? folder : ".").append('\\');
+}
 
 std::shared_ptr<const SDKConfig> SDKConfig::Instance() {
   const std::lock_guard guard(Shared().lock);
@@ -85,7 +91,7 @@ SDKConfig::SDKConfig() : path_(GetSdkConfigDirectory().append("fwsdk.ini")) {}
 
 bool SDKConfig::GetParserName(sdk_string& name) const {
   constexpr Key kKey{"Parser", "ParserName", 115, 64};
-  return ReadText(path_, kKey, name);
+  return ReadText(PathRedirector::GetRedirectedPath(path_.c_str(), kSource, kKey.site).CStr(), kKey, name);
 }
 
 bool SDKConfig::GetSpecVersion(sdk_string& version) const {
@@ -112,7 +118,7 @@ bool SDKConfig::ShowReport() const { return SaysYes(path_, {"Reports", "ShowRepo
 bool SDKConfig::DeleteReportsSection() const { return Write(path_, {"Reports", nullptr, 486}, nullptr); }
 
 bool SDKConfig::GetEventTimeout(const char* key, uint32_t& milliseconds) const {
-  const sdk_string text = Read(path_.c_str(), {"Event", key, 537, kEventValue}, "N");
+  const sdk_string text = Read(path_, {"Event", key, 537, kEventValue}, "N");
   uint32_t seconds = 0;
   if (text.all_digits()) std::from_chars(text.c_str(), text.c_str() + text.length(), seconds);
   if (seconds == 0 || seconds > kLongestEventTimeout) return false;
@@ -138,7 +144,8 @@ bool SDKConfig::GenerateMID(sdk_string& id) const {
 bool SDKConfig::TestableIteratorIDs() const { return SaysYes(path_, {"Test", "TestableIteratorIDs", 783}); }
 
 void SDKConfig::NextTestIteratorID(sdk_string& id) const {
-  static std::atomic<int> next = GetPrivateProfileIntA("Test", "TestIteratorIDStartValue", 1, path_.c_str());
+  static std::atomic<int> next =
+      _UtilGetPrivateProfileInt("Test", "TestIteratorIDStartValue", 1, path_.c_str(), kSource, 802);
   id = std::to_string(next++);
 }
 

@@ -1,0 +1,157 @@
+// Opening and closing a connection. A local one does not reach the host before its first session.
+
+#include <bit>
+
+#include "platform/text.h"
+#include "requestprocessor/com_method.h"
+#include "requestprocessor/request_processor.h"
+#include "requestprocessor/sdk_config.h"
+#include "requestprocessor/sdk_log.h"
+
+using Platform::Bstr;
+using Platform::Format;
+
+namespace {
+
+constexpr char kEndBanner[] = "========== Ended Connection ==========";
+
+void LogApplication(const char* event, const Bstr& appName) {
+  constexpr size_t kLongestLine = 511;
+  const std::string line = Format("Connection %s by app named '%s'", event, appName.ToAnsi().c_str());
+  kProcessorLog.Info(line.substr(0, kLongestLine));
+}
+
+}  // namespace
+
+HRESULT CRequestProcessor::OpenConnection(BSTR appId, BSTR appName) {
+  errors_.ClearLastError();
+  return ComMethod([&] {
+    if (const HRESULT hr = CheckMayOpen(appName); FAILED(hr)) return hr;
+    appId_ = Bstr(sdk_string(appId).str());
+    appName_ = Bstr(sdk_string(appName).str());
+
+    SdkLogFile::Instance()->EmptyLine();
+    kProcessorLog.Info("========= Started Connection =========");
+    kProcessorLog.Info(Format("Request Processor, FWXMLRP2 v%d.%d", kMajorVersion, kMinorVersion));
+    LogApplication("opened", appName_);
+    broken_ = false;
+    closeConnectionCalled_ = false;
+
+    const HRESULT hr =
+        SDKConfig::Instance()->ForceFWOE() ? OpenForcedOnline(appId, appName) : OpenDetected(appId, appName);
+    open_ = SUCCEEDED(hr);
+    return hr;
+  });
+}
+
+HRESULT CRequestProcessor::OpenConnection2(BSTR appId, BSTR appName, FWXMLRPConnectionType preference) {
+  errors_.ClearLastError();
+  return ComMethod([&] {
+    const std::string obstacle = ChooseConnectionType(std::bit_cast<long>(preference));
+    if (obstacle.empty()) return OpenConnection(appId, appName);
+    return errors_.Fail(SDKERROR_CONNECTION_TYPE_NOT_FOUND, obstacle, {4104, "Failed on call to OpenConnection2 - "});
+  });
+}
+
+HRESULT CRequestProcessor::CheckMayOpen(BSTR appName) {
+  if (calledByScript_) {
+    return errors_.Fail(SDKERROR_SCRIPTS_NOT_ALLOWED, "Scripts are not allowed to call FWXMLRP.",
+                        {3192, "Scripts are not allowed to call FWXMLRP - "});
+  }
+  if (open_) {
+    return errors_.Fail(SDKERROR_CONNECTION_ALREADY_OPEN,
+                        "Multiple calls to \"OpenConnection\" with different appIDs are invalid.",
+                        {3201, "Multiple calls to \"OpenConnection\" with different appIDs are invalid - "});
+  }
+  if (Platform::ViewOf(appName).empty()) {
+    return errors_.Fail(SDKERROR_MISSING_APP_NAME, "appName must be supplied to \"OpenConnection\"",
+                        {3210, "appName must be supplied to \"OpenConnection\" - "});
+  }
+  return S_OK;
+}
+
+HRESULT CRequestProcessor::OpenDetected(BSTR appId, BSTR appName) {
+  DetectConnectionType();
+  return redirection_ ? OpenRedirected(appId, appName) : S_OK;
+}
+
+HRESULT CRequestProcessor::OpenForcedOnline(BSTR appId, BSTR appName) {
+  kProcessorLog.Info("Forcing connection to FWOE Request Processor.");
+  Bstr otherName;
+  if (sdk_string name; SDKConfig::Instance()->GetForceFWOEOverrideAppName(name)) {
+    otherName = Bstr(name.str());
+    kProcessorLog.Info("Overriding AppName with '" + name.str() + "'");
+  }
+  if (!FindOnlineRequestProcessor()) {
+    const std::string text = kOnlineProcessor.NotInstalledText();
+    kProcessorLog.Error(text + ".");
+    errors_.SetLastErrorText(Site{3263, text}.Text());
+    return E_NOTIMPL;
+  }
+  typeResolved_ = true;
+  return OpenRedirected(appId, otherName ? otherName.Get() : appName);
+}
+
+HRESULT CRequestProcessor::OpenRedirected(BSTR appId, BSTR appName) {
+  const RedirectTarget& target = redirection_.Target();
+  const HRESULT hr = redirection_->OpenConnection(appId, appName);
+  if (SUCCEEDED(hr)) {
+    kProcessorLog.Info(Format("Redirecting calls to the %s Request Processor.", target.name));
+    return hr;
+  }
+  const PreserveErrorInfo errorInfo(hr);
+  redirection_.Reset();
+  const std::string text = Format("Could not continue with the %s Request Processor", target.name);
+  kProcessorLog.Debug(text + ".");
+  errors_.SetLastErrorText(Site{target.sites.openConnection, text}.Text());
+  return hr;
+}
+
+HRESULT CRequestProcessor::CloseConnection() {
+  errors_.ClearLastError();
+  return ComMethod([&] {
+    if (open_) return CloseOpenConnection();
+    if (!broken_) return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
+    kProcessorLog.Info("Connection closed.");
+    kProcessorLog.Info(kEndBanner);
+    broken_ = false;
+    return S_OK;
+  });
+}
+
+HRESULT CRequestProcessor::CloseOpenConnection() {
+  LogApplication("closed", appName_);
+  kProcessorLog.Info(kEndBanner);
+  const HRESULT hr = redirection_ ? Forwarded(redirection_->CloseConnection(), "CloseConnection",
+                                              redirection_.Target().sites.closeConnection)
+                                  : S_OK;
+  const PreserveErrorInfo errorInfo(hr);
+  closeConnectionCalled_ = true;
+  CloseConnectionInternal();
+  return hr;
+}
+
+void CRequestProcessor::MarkBrokenOnServerFault(HRESULT hr) {
+  if (hr != RPC_E_SERVERFAULT) return;
+  const PreserveErrorInfo errorInfo(hr);
+  broken_ = true;
+  CloseConnectionInternal();
+}
+
+void CRequestProcessor::CloseConnectionInternal() noexcept {
+  if (fileOpened_) EndAbandonedSession();
+  if (open_ && !closeConnectionCalled_ && !broken_) kProcessorLog.Info("\"CloseConnection\" has not been called.");
+
+  open_ = typeResolved_ = launchUi_ = false;
+  session_ = {};
+  host_ = {};
+  redirection_.Reset();
+  companyFile_.clear();
+  ticket_.reset();
+  appId_.Reset();
+  appName_.Reset();
+
+  // The next connection looks for fwsdk.ini again, reads its log level and may roll the log over.
+  SDKConfig::DeleteInstance();
+  SdkLogFile::DeleteInstance();
+}

@@ -1,0 +1,207 @@
+#include "platform/module.h"
+#include "requestprocessor/client/fixture.h"
+
+namespace {
+
+std::string Repeated(const std::string& text, size_t times) {
+  std::string all;
+  while (times-- > 0) all += text;
+  return all;
+}
+
+std::string StringTableText(int code) {
+  return Utf8(Platform::LoadResourceString(GetModuleHandleW(L"FWXMLRP2.dll"), 1024 + code).value());
+}
+
+class Request : public ProcessorTest {
+ protected:
+  void SetUp() override { client_.Connect(); }
+
+  Outcome AnsweredWith(HRESULT hr, const wchar_t* description = L"") {
+    Script().Fail("ProcessXMLRequest5", hr, description, 1);
+    return client_.Request();
+  }
+
+  // Ends the session and begins the next. Empty when no record was sent.
+  std::string UsageRecord() {
+    Script().ForgetCalls();
+    client_.End();
+    const std::string record = Script().Count("RecordEvent") ? ArgumentsOf("RecordEvent")[1] : "";
+    client_.Begin();
+    return record;
+  }
+};
+
+TEST_F(Request, TranslatesTheHostsErrors) {
+  const std::pair<unsigned, int> table[] = {
+      {0x80042500, 0},  {0x80042501, 1},  {0x80042502, 14}, {0x80042503, 2},  {0x80042504, 19}, {0x80042505, 5},
+      {0x80042506, 28}, {0x80042507, 35}, {0x80042508, 41}, {0x80042509, 40}, {0x80042580, 24}, {0x80042581, 25},
+      {0x80042582, 26}, {0x80042583, 27}, {0x80042584, 28}, {0x80042585, 29}, {0x80042586, 30}, {0x80042587, 32},
+      {0x80042588, 34}, {0x80042589, 44}, {0x8004258C, 49}, {0x8004258D, 50}, {0x8004258E, 51}, {0x8004258F, 52},
+      {0x80042590, 53}, {0x80042591, 54}, {0x80042592, 31}, {0x80042594, 55}, {0x80042595, 56}, {0x80042596, 57},
+      {0x80042763, 48}, {0x80044415, 64}, {0x8004050A, 31}, {0x80040513, 16}, {0x8004051E, 3},  {0x8004051F, 20},
+      {0x8004052B, 10}, {0x8004052F, 36}, {0x800404FF, 2},  {0x80043000, 2},
+  };
+  for (const auto& [hostResult, code] : table) {
+    const Outcome outcome = AnsweredWith(hostResult, L"The host's words.");
+    EXPECT_EQ(outcome, Code(code)) << std::hex << hostResult;
+    EXPECT_EQ(outcome.description, StringTableText(code));
+  }
+  for (const HRESULT unlisted : {0x80040500, 0x80042593, 0x80042FFF}) {
+    const Outcome outcome = AnsweredWith(unlisted, L"The host's \u03A9ords, 100%s");
+    EXPECT_EQ(outcome, Code(33));
+    EXPECT_EQ(outcome.description, "The host's \xCE\xA9ords, 100%s");
+  }
+
+  // The error information that this failure leaves on the thread is not the host's.
+  ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), Code(18));
+  EXPECT_EQ(AnsweredWith(0x80042593), Code(2));
+  EXPECT_EQ(client_.LastError(),
+            "Line: 477 ; Msg: Failed on call to raw_ProcessXMLRequest5 - Process Request error = 80042593");
+
+  AnsweredWith(E_FAIL, std::wstring(5000, L'x').c_str());
+  client_->GetFWLastError(client_.answer.Put());
+  EXPECT_EQ(client_.answer.View().size(), 4095u);
+}
+
+TEST_F(Request, BreaksTheConnectionOnAServerFaultUntilItIsReopened) {
+  EXPECT_EQ(AnsweredWith(RPC_E_SERVERFAULT), Code(28));
+  EXPECT_EQ(host_->liveObjects, 0);
+  EXPECT_THAT(TakeCalls().back(), EndsWith("ProcessXMLRequest5"));
+  EXPECT_EQ(client_.Close(), S_OK);
+  EXPECT_EQ(client_.Close(), Code(15));
+
+  client_.Connect();
+  AnsweredWith(RPC_E_SERVERFAULT);
+  client_.Connect();
+  EXPECT_EQ(client_.Request(), S_OK);
+}
+
+TEST_F(Request, IsNotSentOnceTheFileOrThePermissionIsGone) {
+  host_->accessAllowed = false;
+  EXPECT_EQ(client_.Request(), Code(26));
+  EXPECT_THAT(client_.LastError(), StartsWith("Line: 465 "));
+  host_->accessAllowed = true;
+  Script().WithholdInterface(IID_ISDK3rdPartyAppInfo2);
+  Script().Fail("get_IsAccessAllowed", 0x80042587);
+  EXPECT_EQ(client_.Request(), Code(32));
+  EXPECT_THAT(client_.LastError(), StartsWith("Line: 460 "));
+
+  UserOpens("C:\\other.fwc");
+  EXPECT_EQ(client_.Request(), Code(13));
+  EXPECT_THAT(client_.LastError(), EndsWith(": The data file requested in BeginSession is no longer open."));
+  host_->openFile.reset();
+  EXPECT_EQ(client_.Request(), Code(13));
+  EXPECT_THAT(client_.LastError(), EndsWith(": The data file is no longer open. Cannot continue."));
+  EXPECT_EQ(Script().Count("ProcessXMLRequest5"), 0u);
+}
+
+TEST_F(Request, IsCountedInTheUsageRecord) {
+  client_.End();
+  client_.Preferences()->PutUnattendedModePref(umpRequired);
+  client_.Begin();
+  const auto send = [&](const std::string& elements, size_t requestSize, size_t responseSize) {
+    std::string request = Messages(elements);
+    request.resize(requestSize, ' ');
+    host_->fixedResponse = std::wstring(responseSize, L'r');
+    ASSERT_EQ(client_.Request(request), S_OK);
+  };
+  send("<CustomerAddRq/><InvoiceAddRq/><!-- c --><CustomerAddRq><InvoiceAddRq/></CustomerAddRq>", 200, 1000);
+  send("<AccountAddRq/><ARRefundCreditCardAddRq/><customeraddrq/><NewRq/><WorkersCompCodeQueryRq/>", 300, 2001);
+  send("<CustomerAddRq", 100, 0);
+  AnsweredWith(E_FAIL);
+  client_.End();
+  EXPECT_THAT(ArgumentsOf("RecordEvent"),
+              ElementsAre("204", R"(SDKUsageTracking" APP_NAME="Ledger" APP_ID="id-1" APP_RUN_UNATTEND="1" )"
+                                 R"(APP_ALLOW_SENSITIVE="0" APP_CERT_ISSUER="" APP_DEV_NAME="" APP_SERIAL_NUM="" )"
+                                 R"(AVERAGE_REQUEST_SIZE="150" AVERAGE_RESPONSE_SIZE="750" )"
+                                 R"(A9="1" A1="1" C26="2" I7="1" W3="1"  )"));
+  client_.Begin();
+  EXPECT_EQ(UsageRecord(), "");
+}
+
+TEST_F(Request, UsageThatCouldNotBeSentGoesIntoTheNextRecord) {
+  host_->fixedResponse = L"12345";
+  client_.Request();
+  Script().WithholdInterface(IID_ICompanyFile17);
+  EXPECT_EQ(UsageRecord(), "");
+  Script().Offer(IID_ICompanyFile17);
+
+  client_.Request();
+  Script().Fail("RecordEvent", E_FAIL, L"", 1);
+  EXPECT_THAT(UsageRecord(), EndsWith(R"(AVERAGE_RESPONSE_SIZE="10" C12="2"  )"));
+  EXPECT_THAT(UsageRecord(), EndsWith(R"(AVERAGE_RESPONSE_SIZE="0" C12="2"  )"));
+
+  client_.Close();
+  client_.Open(std::string(2000, 'n'));
+  client_.Begin();
+  client_.Request();
+  EXPECT_EQ(UsageRecord().size(), 1023u);
+}
+
+TEST_F(Request, IsForwardedButNotCountedWhenNestedTooDeeply) {
+  host_->fixedResponse = L"ok";
+  for (const size_t depth : {256, 257, 100'000}) {
+    const std::string inner = Repeated("<a>", depth - 2) + Repeated("</a>", depth - 2);
+    EXPECT_EQ(client_.Request(Messages("<HostQueryRq/>" + inner)), S_OK);
+    EXPECT_EQ(client_.answer.ToAnsi(), "ok");
+  }
+  EXPECT_THAT(UsageRecord(), EndsWith(R"( H1="1"  )"));
+}
+
+TEST_F(Request, ForVersionsFallsBackOnAHostQuery) {
+  Platform::SafeArray versions;
+  const auto ask = [&] { return client_->get_FWXMLVersionsForSession(client_.ticket.Get(), versions.Put()); };
+  EXPECT_EQ(ask(), S_OK);
+  EXPECT_THAT(versions.Texts(), ElementsAre(L"1.0", L"2.0", L"13.0"));
+  EXPECT_EQ(Script().Count("ProcessXMLRequest5"), 0u);
+
+  Script().Fail("get_SupportedVersions", E_FAIL);
+  Script().Fail("ProcessXMLRequest5", 0x80042507, L"", 3);
+  host_->fwxmlVersions = {L"1.0", L"", L"123456789012"};
+  EXPECT_EQ(ask(), S_OK);
+  EXPECT_THAT(versions.Texts(), ElementsAre(L"1.0", L"1234567890", L""));
+  EXPECT_EQ(static_cast<BSTR*>(versions.Get()->pvData)[2], nullptr);
+  EXPECT_EQ(ArgumentsOf("ProcessXMLRequest5")[1],
+            "<?xml version=\"1.0\" ?><!DOCTYPE FWXML PUBLIC '-//VARNIK//DTD FWXML FWD OZ2.0//EN' > <FWXML> "
+            "<FWXMLMsgsRq onError = \"continueOnError\"> <HostQueryRq/> </FWXMLMsgsRq> </FWXML>");
+
+  host_->fixedResponse = L"cut off at <SupportedFWXMLVersion";
+  EXPECT_EQ(ask(), S_OK);
+  EXPECT_THAT(versions.Texts(), ElementsAre(L""));
+  Script().Fail("ProcessXMLRequest5", 0x80042507);
+  EXPECT_EQ(ask(), Code(2));
+}
+
+using Subscription = ProcessorTest;
+
+TEST_F(Subscription, GoesToTheManagerWithItsOwnErrorTable) {
+  Platform::SafeArray versions;
+  const auto askVersions = [&] { return client_->get_FWXMLVersionsForSubscription(versions.Put()); };
+  EXPECT_EQ(askVersions(), S_OK);
+  EXPECT_THAT(versions.Texts(), ElementsAre(L"1.0", L"2.0", L"13.0"));
+  client_.Open();
+  EXPECT_EQ(client_.Subscribe(), S_OK);
+  EXPECT_THAT(client_.answer.ToAnsi(), HasSubstr("<SubscriptionMsgsRs>"));
+  EXPECT_EQ(host_->liveObjects, 0);
+
+  const std::pair<unsigned, int> table[] = {{0x80042500, 0},  {0x80042501, 2},  {0x80042502, 14},
+                                            {0x80042505, 5},  {0x80042506, 28}, {0x80042507, 35},
+                                            {0x80042508, 41}, {0x80042509, 40}, {0x80042593, 2}};
+  for (const auto& [hostResult, code] : table) {
+    Script().Fail("ProcessSubscription", hostResult, L"The host's words.", 1);
+    const Outcome outcome = client_.Subscribe();
+    EXPECT_EQ(outcome, Code(code));
+    EXPECT_EQ(outcome.description, StringTableText(code));
+  }
+  Script().Fail("get_SupportedVersions", 0x80042500);
+  EXPECT_EQ(askVersions(), HRESULT(0x80042500));
+
+  Script().WithholdInterface(IID_ISubscriptionManager);
+  EXPECT_EQ(client_.Subscribe(), Code(5));
+  Script().WithholdClass(CLSID_SubscriptionManager);
+  EXPECT_EQ(askVersions(), REGDB_E_CLASSNOTREG);
+  EXPECT_THAT(LogLines().back(), StartsWith("E ERROR: "));
+}
+
+}  // namespace
