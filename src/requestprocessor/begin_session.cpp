@@ -1,6 +1,5 @@
 // Beginning a session: get a host, see that it can serve the file, and have it open the file for this application.
 
-#include <bit>
 #include <ctime>
 
 #include "platform/text.h"
@@ -29,7 +28,7 @@ constexpr Patience kWithoutUi = {500, 10};
 
 // Clients pass any number, and all unknown ones mean the same.
 FWFileMode KnownMode(const FWFileMode& mode) {
-  const auto number = std::bit_cast<long>(mode);
+  const auto number = NumberOf(mode);
   return number == fwFileOpenSingleUser || number == fwFileOpenMultiUser ? mode : fwFileOpenDoNotCare;
 }
 

@@ -3,6 +3,8 @@
 
 #include "platform/windows.h"
 
+#include <cstring>
+
 #include "platform/com_error.h"
 
 // No exception gets out, and error information left by an earlier call is not taken for this call's.
@@ -24,4 +26,13 @@ HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept {
 template <class Result, class Body>
 HRESULT ComMethod(Result* result, Body&& body) noexcept {
   return ComMethodWithOptional(result, [&]() -> HRESULT { return result ? body() : E_POINTER; });
+}
+
+// An enumeration that comes from outside may hold any number, and C++ allows reading only those in its range.
+template <class Enum>
+long NumberOf(const Enum& value) {
+  static_assert(sizeof(Enum) == sizeof(long));
+  long number = 0;
+  std::memcpy(&number, &value, sizeof number);
+  return number;
 }

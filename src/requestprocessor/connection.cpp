@@ -1,7 +1,5 @@
 // Opening and closing a connection. A local one does not reach the host before its first session.
 
-#include <bit>
-
 #include "platform/text.h"
 #include "requestprocessor/com_method.h"
 #include "requestprocessor/request_processor.h"
@@ -47,7 +45,7 @@ HRESULT CRequestProcessor::OpenConnection(BSTR appId, BSTR appName) {
 HRESULT CRequestProcessor::OpenConnection2(BSTR appId, BSTR appName, FWXMLRPConnectionType preference) {
   errors_.ClearLastError();
   return ComMethod([&] {
-    const std::string obstacle = ChooseConnectionType(std::bit_cast<long>(preference));
+    const std::string obstacle = ChooseConnectionType(NumberOf(preference));
     if (obstacle.empty()) return OpenConnection(appId, appName);
     return errors_.Fail(SDKERROR_CONNECTION_TYPE_NOT_FOUND, obstacle, {4104, "Failed on call to OpenConnection2 - "});
   });

@@ -1,7 +1,5 @@
 // IAuthPreferences: wishes are put before a session, and during one the getters tell what the host granted.
 
-#include <bit>
-
 #include "requestprocessor/com_method.h"
 #include "requestprocessor/request_processor.h"
 
@@ -95,11 +93,11 @@ HRESULT CRequestProcessor::PutIsReadOnly(VARIANT_BOOL isReadOnly) {
 }
 
 HRESULT CRequestProcessor::PutUnattendedModePref(FWXMLRPUnattendedModePrefType preference) {
-  return PutPreference("PutUnattendedModePref", preferences_.unattendedMode, std::bit_cast<long>(preference));
+  return PutPreference("PutUnattendedModePref", preferences_.unattendedMode, NumberOf(preference));
 }
 
 HRESULT CRequestProcessor::PutPersonalDataPref(FWXMLRPPersonalDataPrefType preference) {
-  return PutPreference("PutPersonalDataPref", preferences_.personalData, std::bit_cast<long>(preference));
+  return PutPreference("PutPersonalDataPref", preferences_.personalData, NumberOf(preference));
 }
 
 // Unlike the others, this is accepted on a redirected connection.

@@ -1,7 +1,6 @@
 // The request processor's own version, and the fwXML versions of the host.
 
 #include <algorithm>
-#include <bit>
 #include <string_view>
 #include <vector>
 
@@ -79,7 +78,7 @@ HRESULT CRequestProcessor::get_ReleaseNumber(short* number) {
 HRESULT CRequestProcessor::get_ReleaseLevel(FWXMLRPReleaseLevel* level) {
   return ComMethod(level, [&] {
     const HRESULT hr = GetVersionProperty(&IRequestProcessor3::get_ReleaseLevel, release, level);
-    if (std::bit_cast<unsigned long>(*level) <= release) return hr;
+    if (NumberOf(*level) >= preAlpha && NumberOf(*level) <= release) return hr;
     return errors_.ReportSdkError(SDKERROR_UNEXPECTED, "Got unexpected value for ReleaseLevel.");
   });
 }
