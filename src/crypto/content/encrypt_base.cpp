@@ -59,8 +59,10 @@ Result EncryptBase::Decrypt(const void* data, unsigned length, void** out, unsig
 
 Result EncryptBase::Protect(Buffer& content) {
   Buffer leadingBlock;
-  Result result = Has(kLeadingBlock) ? ComputeDigest(content, leadingBlock) : kSuccess;
-  if (result == kSuccess && Has(kEncipherBody)) result = EncipherBody(content);
+  // The digest is taken while the content is still plain, but a failure of the body is told first.
+  const Result digested = Has(kLeadingBlock) ? ComputeDigest(content, leadingBlock) : kSuccess;
+  Result result = Has(kEncipherBody) ? EncipherBody(content) : kSuccess;
+  if (result == kSuccess) result = digested;
   if (result == kSuccess && Has(kLeadingBlock)) result = SealDigest(leadingBlock);
   if (result == kSuccess) result = ToStoredForm(content);
   if (result == kSuccess && Has(kLeadingBlock)) result = Prepend(std::move(leadingBlock), content);

@@ -4,12 +4,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
+
+#include "crypto/wrappers/buffer.h"
 
 namespace SCE {
 
-using ByteView = std::span<const uint8_t>;
+using Crypto::ByteView;
 
 // A null pointer gives an empty view whatever the length.
 inline ByteView ViewOf(const void* data, size_t length) {

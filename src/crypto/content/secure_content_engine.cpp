@@ -10,16 +10,16 @@
 namespace SCE {
 namespace {
 
-thread_local SecureContentEngine* engineOfThread = nullptr;
+SecureContentEngine* instance = nullptr;
 
 }  // namespace
 
 SecureContentEngine* SecureContentEngine::Instance() {
-  if (!engineOfThread) engineOfThread = new SecureContentEngine;
-  return engineOfThread;
+  if (!instance) instance = new SecureContentEngine;
+  return instance;
 }
 
-void SecureContentEngine::DestroyInstance() { delete std::exchange(engineOfThread, nullptr); }
+void SecureContentEngine::DestroyInstance() { delete std::exchange(instance, nullptr); }
 
 Result SecureContentEngine::Decrypt(SecureProperty& property, const void* data, unsigned length, char** text,
                                     const char* keyFile) {

@@ -34,7 +34,8 @@ using SecureObjectPtr = std::unique_ptr<ISecureObject, ReleaseObject>;
 
 class SecureContentEngine {
  public:
-  // Each thread has its own engine and its own secure objects, so operations on different threads may overlap.
+  // The process has one engine and one secure object of each class, and none of them takes a lock. Callers on
+  // different threads need one of their own, held from Instance to DestroyInstance.
   static SecureContentEngine* Instance();
   static void DestroyInstance();
 

@@ -55,24 +55,21 @@ class ISecureObject {
   static Result CopyToNewBlock(const Buffer& content, void** out, unsigned* outLength);
 };
 
-// Gives a class its factory and its Release. Each thread has its own instance.
+// Gives a class its factory and its Release. The instance is the whole process's, and lasts for one operation.
 template <class Object, class Base = ISecureObject>
 class SingleInstance : public Base {
  public:
   // The arguments count only when the instance has to be created.
   template <class... Args>
   static Object* Instance(Args... args) {
-    if (!Slot()) Slot() = new Object(args...);
-    return Slot();
+    if (!instance_) instance_ = new Object(args...);
+    return instance_;
   }
 
-  void Release() final { delete std::exchange(Slot(), nullptr); }
+  void Release() final { delete std::exchange(instance_, nullptr); }
 
  private:
-  static Object*& Slot() {
-    thread_local Object* instance = nullptr;
-    return instance;
-  }
+  static inline Object* instance_ = nullptr;
 };
 
 // Moves a wrapper's output into `target`, or answers `failure` when there is none.
