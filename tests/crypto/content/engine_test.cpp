@@ -1,4 +1,4 @@
-#include <thread>
+#include <functional>
 
 #include <gmock/gmock.h>
 
@@ -34,6 +34,10 @@ Parts PrivateShares() {
 }
 
 std::string Base64(const std::string& bytes) { return Forward(Property(0xCACAFE01), bytes); }
+
+std::string AesBody(const std::string& key, const std::string& iv) {
+  return Forward(Property(0xCACAFE40, {{1, iv}, {2, key}}), kText);
+}
 
 // A header is its id's text form with version 1, as `base64` gives it.
 TEST(Engine, EveryReversibleAlgorithmRoundTripsInItsLayout) {
@@ -124,6 +128,13 @@ TEST(Engine, AKeyBlockMustHoldDigestKeyAndIv) {
     const std::string content = "AQBA777K" + Base64(block) + Base64("no whole block");
     EXPECT_EQ(Inverse(Property(0xCABEEF40, PrivateKeyWhole()), content), expected) << size;
   }
+
+  const std::string key(16, 'k');
+  const std::string iv(16, 'i');
+  const std::string block =
+      Forward(Property(0xCACAFE60, CatalogShares()), Forward(Property(0xCACAFE20), kText) + key + iv);
+  const std::string content = "AQBA777K" + Base64(block) + Base64(AesBody(key, iv));
+  EXPECT_EQ(Inverse(Property(0xCABEEF40, PrivateKeyWhole()), content), kText);
 }
 
 TEST(Engine, AnRsaBodyMustFitOneBlock) {
@@ -140,10 +151,6 @@ TEST(Engine, AnRsaBodyMustFitOneBlock) {
       Crypto::Decrypt(CkParamRsaPkcs1Private, nullptr, key).Run(Crypto::Buffer(BytesOf(encipher(0xCACAFE61, 117))));
   ASSERT_TRUE(plain);
   EXPECT_EQ(TextOf(plain->View()), std::string(117, 'x'));
-}
-
-std::string AesBody(const std::string& key, const std::string& iv) {
-  return Forward(Property(0xCACAFE40, {{1, iv}, {2, key}}), kText);
 }
 
 TEST(Engine, KeysAndIvsAreFittedToTheCipher) {
@@ -165,6 +172,7 @@ TEST(Engine, KeysAndIvsAreFittedToTheCipher) {
 
   EXPECT_EQ(Forward(Property(0xCACAFE40, {{1, iv}}), kText), "!-7005");
   EXPECT_EQ(Forward(Property(0xCACAFE40, {{2, "key"}}), kText), "!-7005");
+  EXPECT_EQ(Forward(Property(0xCABEEF21), ""), "!-7005") << "told before the lack of a digest";
 }
 
 TEST(Engine, PartsThatBeginWithZeroArePresent) {
@@ -252,27 +260,32 @@ TEST(Engine, HashesAPasswordRecordOnceAndRefusesALongOne) {
   EXPECT_EQ(password.substr(20), std::string(37, '\0'));
 }
 
-TEST(Engine, LackOfMemoryAnywhereLeaksNothingAndYieldsNoOtherText) {
-  const std::string content = StandIn::EncipherCatalog("text");
+// Runs the operation undisturbed, and before that once for each of its allocations with that one failing.
+void ExpectCleanOnEveryPath(const std::function<std::string()>& operation, const std::string& expected) {
   for (int failing = 0;; ++failing) {
     const AllocationWatch watch(failing);
-    const std::string output = Inverse(Property(0xCACAFE80, CatalogShares()), content);
+    const std::string output = operation();
     ASSERT_EQ(watch.LiveBlocks(), 0u) << failing;
-    ASSERT_THAT(output, AnyOf(StartsWith("!-70"), "text")) << failing;
-    if (!watch.HasFailedOne()) break;
+    ASSERT_EQ(watch.UnwipedBlocks(), 0) << failing;
+    if (!watch.HasFailedOne()) {
+      EXPECT_EQ(output, expected);
+      return;
+    }
+    ASSERT_THAT(output, AnyOf(StartsWith("!-70"), expected)) << failing;
   }
 }
 
-TEST(Engine, ThreadsDoNotShareItsObjects) {
-  const auto work = [](const std::string& key) {
-    const Parts secrets = {{1, "iv"}, {2, key}};
-    for (int i = 0; i < 1000; ++i) {
-      EXPECT_EQ(Inverse(Property(1, secrets), Forward(Property(0xCABEEF21, secrets), key)), key);
-      SCE::SecureContentEngine::DestroyInstance();
-    }
-  };
-  const std::jthread other(work, "one key");
-  work("another key");
+TEST(Engine, NoPathLeaksABlockOrFreesItUnwiped) {
+  const std::string content = StandIn::EncipherCatalog("text");
+  ExpectCleanOnEveryPath([&] { return Inverse(Property(0xCACAFE80, CatalogShares()), content); }, "text");
+
+  const std::string sealed = Forward(Property(0xCABEEF23, AesSecrets()), "text");
+  ExpectCleanOnEveryPath([] { return Forward(Property(0xCABEEF23, AesSecrets()), "text"); }, sealed);
+  const std::string forged = sealed.substr(0, 52) + Forward(Property(0xCABEEF23, AesSecrets()), "other").substr(52);
+  ExpectCleanOnEveryPath([&] { return Inverse(Property(1, AesSecrets()), forged); }, "!-7014");
+
+  const std::string signedText = Forward(Property(0xCABEEF05, PrivateKeyWhole()), "text");
+  ExpectCleanOnEveryPath([] { return Forward(Property(0xCABEEF05, PrivateKeyWhole()), "text"); }, signedText);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
-// What needs Windows: files and PBKDF2.
+// What needs Windows: files, PBKDF2 and the seed.
 #include "platform/windows.h"
+
+#include <bcrypt.h>
 
 #include <cstring>
 
@@ -7,9 +9,21 @@
 
 #include "crypto/content/operations.h"
 #include "crypto/wrappers/key.h"
+#include "crypto/wrappers/randgen.h"
 #include "platform/handle.h"
+#include "platform/lifetime.h"
 #include "standin/keys/development_keys.h"
 #include "support/files.h"
+
+namespace {
+bool systemRandomFails = false;
+}
+
+// The linker passes the engine's call through here.
+extern "C" decltype(BCryptGenRandom) __real_BCryptGenRandom;
+extern "C" NTSTATUS __wrap_BCryptGenRandom(BCRYPT_ALG_HANDLE provider, PUCHAR bytes, ULONG count, ULONG flags) {
+  return systemRandomFails ? STATUS_NO_MEMORY : __real_BCryptGenRandom(provider, bytes, count, flags);
+}
 
 namespace Testing {
 namespace {
@@ -126,6 +140,18 @@ TEST(Pbkdf2, DerivesAPasswordRecordOnce) {
   char hashed[34] = "\x06hash";
   EXPECT_EQ(Engine().DerivePasswordRecord("salt", hashed, 1), 7000);
   EXPECT_STREQ(hashed, "\x06hash");
+}
+
+TEST(Seed, WithoutTheSystemsGeneratorNothingIsDrawn) {
+  const std::string catalog = StandIn::EncipherCatalog("text");
+  const Parts shares = PublicShares(SCE::Deployment::kCatalogShares);
+  systemRandomFails = true;
+  const Platform::ScopeExit restore([] { systemRandomFails = false; });
+
+  EXPECT_FALSE(Crypto::randgen().Ready());
+  EXPECT_EQ(Forward(Property(0xCABEEF40, shares), "text"), "!-7005");
+  EXPECT_EQ(Forward(Property(0xCACAFE60, shares), "text"), "!-7008");
+  EXPECT_EQ(Inverse(Property(0xCACAFE80, shares), catalog), "text") << "the product files need no seed";
 }
 
 }  // namespace

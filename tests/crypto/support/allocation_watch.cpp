@@ -20,7 +20,10 @@ void AllocationWatch::Allocated(void* block, size_t size) {
 void AllocationWatch::Releasing(void* block) {
   const auto known = sizes_.extract(block);
   const auto* bytes = static_cast<const uint8_t*>(block);
-  if (known && std::any_of(bytes, bytes + known.mapped(), [](uint8_t byte) { return byte != 0; })) ++unwiped_;
+  const auto filledWith = [&](uint8_t filler) {
+    return std::all_of(bytes, bytes + known.mapped(), [filler](uint8_t byte) { return byte == filler; });
+  };
+  if (known && !filledWith(0) && !filledWith(0xFF)) ++unwiped_;
 }
 
 void ExpectSurvivesFailedAllocations(const std::function<int()>& scenario, int noMemory) {

@@ -21,7 +21,7 @@ class AllocationWatch {
   int Attempts() const { return attempts_; }
   bool HasFailedOne() const { return failing_ != kNever && attempts_ > failing_; }
   size_t LiveBlocks() const { return sizes_.size(); }
-  // Blocks that were freed while they held something other than zeros.
+  // Blocks that were freed while they held something other than zeros, or than the 0xFF that a Buffer leaves.
   int UnwipedBlocks() const { return unwiped_; }
 
   // For the wrapped heap calls.
