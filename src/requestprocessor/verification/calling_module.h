@@ -1,0 +1,8 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+// The path of the first other module on this thread's stack. Nothing when the stack ends first, or reaches code that
+// belongs to no module. Any thread may call it.
+std::optional<std::string> FindCallingModule();

@@ -1,0 +1,25 @@
+// What the verifier and the revocation-list installer both ask of the system.
+#pragma once
+
+#include "platform/windows.h"
+
+#include <string>
+#include <string_view>
+
+#include "platform/com_error.h"
+#include "platform/handle.h"
+#include "requestprocessor/sdk_log.h"
+
+// An error line with the system's message for the thread's last error.
+inline void LogWin32Error(const SdkLogSource& log, std::string_view text) {
+  const Platform::ComError error(static_cast<HRESULT>(GetLastError()));
+  log.Error(std::string(text) + "  " + error.Message());
+}
+
+// Nobody can change the file while it is open. A failure is logged.
+inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::string& path) {
+  Platform::KernelHandle file(
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) log.Error("Error opening " + path + " for reading.");
+  return file;
+}

@@ -1,0 +1,70 @@
+// Signed programs drive the registered module, and report what the host was told.
+
+#include "signed_files.h"
+
+namespace {
+
+// The certificates run from 2001-02-03 06:00:00 to 9999-12-31 23:59:59, the expired one to 2002-03-04 12:00:00.
+const std::string kFromTestRoot = "|36925.25|2958465.99998843|Test Root|";
+const std::string kVarnik = kFromTestRoot + "Varnik, Inc.|7F0A01|";
+const std::string kOutsider = "1" + kFromTestRoot + "Somebody Else|7F0A01|0";
+const std::string kRevoked = "4" + kFromTestRoot + "Varnik, Inc.|0BAD|0";
+const std::string kUnsigned = "0|0|0||||0";
+const std::string kInvalid = "2|0|0||||0";
+
+struct Case {
+  std::filesystem::path program;
+  Testing::Arguments arguments;
+  std::string told;
+};
+
+void ExpectHostIsTold(const std::vector<Case>& cases) {
+  TrustTestRoot();
+  std::vector<Testing::ChildProcess> callers;
+  for (const Case& each : cases) callers.emplace_back(each.program, each.arguments);
+  for (size_t index = 0; index < cases.size(); ++index) {
+    SCOPED_TRACE(cases[index].program.filename().string() + " " + testing::PrintToString(cases[index].arguments));
+    EXPECT_EQ(callers[index].Wait(), 0u);
+    EXPECT_EQ(callers[index].Output(), cases[index].told);
+  }
+}
+
+TEST(CallerVerification, TellsTheHostWhoSignedTheProgram) {
+  ExpectHostIsTold({
+      {SignedFile("unsigned.exe"), {"Any"}, kUnsigned},
+      {SignedFile("outsider.exe"), {"Any"}, kOutsider},
+      {SignedFile("trusted.exe"), {"Any"}, "1" + kVarnik + "1"},
+      {SignedFile("modern.exe"), {"Any"}, "1" + kVarnik + "1"},
+      {SignedFile("expired.exe"), {"Any"}, "3|36925.25|37319.5|Test Root|Varnik, Inc.|7F0A01|1"},
+      {SignedFile("revoked.exe"), {"Any"}, kRevoked},
+      {SignedFile("tampered.exe"), {"Any"}, kInvalid},
+      {SignedFile("forged-root.exe"), {"Any"}, kInvalid},
+  });
+}
+
+TEST(CallerVerification, TrustsTheDeveloperNetworkByTheNameKnownAtTheFirstCall) {
+  const auto network = SignedFile("network.exe");
+  const auto connector = Testing::MakeScratchFolder() / "fwwebconnector.exe";
+  std::filesystem::copy_file(network, connector);
+  ExpectHostIsTold({
+      {network, {"Linkwell"}, "1" + kVarnik + "1"},
+      {network, {"Any"}, "1" + kVarnik + "0"},
+      {network, {"Linkwell", "version-first"}, "1" + kVarnik + "0"},
+      {connector, {"Any"}, "1" + kVarnik + "2"},
+      {connector, {"Linkwell"}, "1" + kVarnik + "1"},
+  });
+}
+
+TEST(CallerVerification, LooksBehindAnUntrustedProgram) {
+  const auto path = [](const char* name) { return SignedFile(name).string(); };
+  const auto outsider = SignedFile("outsider.exe");
+  ExpectHostIsTold({
+      {SignedFile("unsigned.exe"), {"Any", "plugin", path("trusted.dll")}, "1" + kVarnik + "1"},
+      {outsider, {"Any", "plugin", path("revoked.dll")}, kRevoked},
+      {outsider, {"Any", "plugin", path("forged-root.dll")}, kOutsider},
+      {outsider, {"Any", "identity", path("trusted.exe")}, "1" + kVarnik + "1"},
+      {outsider, {"Any", "identity", path("network.exe")}, kOutsider},
+  });
+}
+
+}  // namespace
