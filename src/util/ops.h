@@ -37,8 +37,11 @@ class Ops final : public IOpsBridge1 {
   static Ops* Instance();
   static bool Exists();
 
-  // These two are defined in diagnostics/.
+  // These two are defined in diagnostics/. The module itself calls neither.
+  // Installs the context's subscriptions, loads and watches its subscription files, offers the engine to the other
+  // modules and replays the stored events. The context must last until Shutdown; a null one does nothing.
   void Initialize(OpsContext* context);
+  // Stops dispatching and watching; the subscriptions stay. From now on an event that no other module takes is dropped.
   void Shutdown();
 
   bool IsActive() const { return active_; }
