@@ -13,7 +13,8 @@ namespace {
 
 // Matching is exponential in the number of choices, and slowness is not what is looked for here.
 bool IsQuick(const std::string& pattern, const std::string& text) {
-  const auto choices = std::ranges::count_if(pattern, [](char c) { return c == '*' || c == '+' || c == '?' || c == '|'; });
+  const auto choices =
+      std::ranges::count_if(pattern, [](char c) { return c == '*' || c == '+' || c == '?' || c == '|'; });
   return choices <= 1 || choices * (text.size() + 1) <= 36;
 }
 

@@ -51,7 +51,7 @@ int ErrorContext::ReadComponentSwitch(const char* path) {
 }
 
 // Reading takes the locks of the redirector and the settings store, and may itself publish. So nobody waits for the one
-// reader: until it is done, the default holds.
+// reader: until it is done, the default holds. Creating the redirector publishes nothing, so it cannot lead here.
 bool OpsEngine::RestoresLastError() {
   Switches seen = switches;
   if (seen == Switches::Unread && switches.compare_exchange_strong(seen, Switches::BeingRead))

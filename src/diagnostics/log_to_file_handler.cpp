@@ -110,7 +110,8 @@ std::string OpsLogToFileMessageHandler::FormatProcessId() {
 std::string OpsLogToFileMessageHandler::FormatSourceInfo(const OpsEvent& event) {
   std::string_view prefix = event.location.GetPrefix();
   prefix.remove_prefix(prefix.find_last_of("\\/") + 1);
-  return std::string(prefix) + ' ' + OpsEventTypeName(event.type) + ": " + FormatProcessId() + ": " + FormatTime() + ' ';
+  return std::string(prefix) + ' ' + OpsEventTypeName(event.type) + ": " + FormatProcessId() + ": " + FormatTime() +
+         ' ';
 }
 
 void RotateLogFile(const std::string& path) {

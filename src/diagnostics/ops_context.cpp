@@ -14,12 +14,9 @@ struct DefaultSubscription {
 
 // The first comes before FAIL, so that a fatal error is in the log when the process ends.
 constexpr DefaultSubscription kDefaults[] = {
-    {"LOG_TO_FILE", "LEVEL_FILTER", "level", "LVL_WARNING"},
-    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "CHECKPOINT"},
-    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "ASSERT"},
-    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "VERIFY"},
-    {"FAIL", "LEVEL_FILTER", "level", "LVL_FATAL_ERROR"},
-    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "SEND_ERROR"},
+    {"LOG_TO_FILE", "LEVEL_FILTER", "level", "LVL_WARNING"}, {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "CHECKPOINT"},
+    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "ASSERT"},  {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "VERIFY"},
+    {"FAIL", "LEVEL_FILTER", "level", "LVL_FATAL_ERROR"},    {"LOG_TO_FILE", "EVENT_TYPE_FILTER", "type", "SEND_ERROR"},
 };
 
 }  // namespace

@@ -10,18 +10,19 @@ using Platform::Format;
 
 TString ShimCall::Request(const char* path, const std::string& detail) const {
   const Route route(path);
-  PublishRequest(Describe(route, detail));
+  if (WantsRequests()) PublishRequest(Describe(route, detail));
   return route.redirected;
 }
 
 TString ShimCall::RequestAs(const char* role, const char* path) const {
   const Route route(path);
-  PublishRequest(DescribeAs(role, route));
+  if (WantsRequests()) PublishRequest(DescribeAs(role, route));
   return route.redirected;
 }
 
 void ShimCall::Announce(const std::string& arguments, const char* remark) const {
-  PublishRequest(Format(",%s(%s);%s on line %s-%d", name_, arguments.c_str(), remark, sourceFile_, line_));
+  if (WantsRequests())
+    PublishRequest(Format(",%s(%s);%s on line %s-%d", name_, arguments.c_str(), remark, sourceFile_, line_));
 }
 
 std::string ShimCall::Describe(const Route& route, const std::string& detail) const {
@@ -34,6 +35,8 @@ std::string ShimCall::DescribeAs(const char* role, const Route& route) const {
                 route.requested.CStr(), role, route.redirected.CStr(), sourceFile_, line_);
 }
 
+bool ShimCall::WantsRequests() const { return OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, location_).IsEnabled(); }
+
 void ShimCall::PublishRequest(const std::string& text) const {
   OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, location_).Publish("%s", text.c_str());
 }
@@ -45,12 +48,14 @@ void ShimCall::PublishCheckpoint(const std::string& text) const {
 void ShimCall::PublishFailure(const Route& route) const {
   const Platform::LastErrorGuard keepLastError;
   const auto error = static_cast<int>(GetLastError());
+  if (!Ops::Instance()->IsTypeEnabled(CHECKPOINT)) return;
   PublishCheckpoint(Describe(route, kNoDetail) + Format(", Error:%d", error));
 }
 
 void ShimCall::PublishFailure(const char* sourceRole, const Route& from, const Route& to) const {
   const Platform::LastErrorGuard keepLastError;
   const auto error = static_cast<int>(GetLastError());
+  if (!Ops::Instance()->IsTypeEnabled(CHECKPOINT)) return;
   PublishCheckpoint(DescribeAs(sourceRole, from));
   PublishCheckpoint(DescribeAs("new", to));
   PublishCheckpoint(Format(" -- failed:%d", error));

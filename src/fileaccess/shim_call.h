@@ -58,6 +58,7 @@ class ShimCall {
 
   std::string Describe(const Route& route, const std::string& detail) const;
   std::string DescribeAs(const char* role, const Route& route) const;
+  bool WantsRequests() const;
   void PublishRequest(const std::string& text) const;
   void PublishCheckpoint(const std::string& text) const;
   void PublishFailure(const Route& route) const;

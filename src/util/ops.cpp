@@ -91,8 +91,7 @@ void OpsMessageContext::Publish(const char* format, ...) const {
 }
 
 void OpsMessageContext::PublishV(const char* format, va_list arguments) const {
-  if (format && (ops_->IsTypeEnabled(type_) || (type_ == MESSAGE && ops_->IsLevelEnabled(level_))))
-    ops_->PublishFormatted(type_, level_, location_, format, arguments);
+  if (format && IsEnabled()) ops_->PublishFormatted(type_, level_, location_, format, arguments);
 }
 
 bool OpsAssertContext::Check(bool failed, const char*& format, va_list arguments) const {

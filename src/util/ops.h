@@ -95,7 +95,10 @@ class OpsMessageContext {
                     const char* function, const char* signature)
       : ops_(ops), level_(level), type_(type), location_(file, line, function, signature) {}
 
-  // Publishes when the type is enabled or, for a MESSAGE, the level. A null format publishes nothing.
+  // Whether the type is enabled or, for a MESSAGE, the level. Ask before building a text by other means.
+  bool IsEnabled() const { return ops_->IsTypeEnabled(type_) || (type_ == MESSAGE && ops_->IsLevelEnabled(level_)); }
+
+  // Publishes when that is so. A null format publishes nothing.
   [[gnu::format(gnu_printf, 2, 3)]] void Publish(const char* format, ...) const;
   void PublishV(const char* format, va_list arguments) const;
 

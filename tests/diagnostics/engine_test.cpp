@@ -47,9 +47,10 @@ std::string BridgeRecord() {
 
 TEST_F(Engine, ReplaysTheSubscribedStoredEventsInOrderAndStoresNoneAfterShutdown) {
   CONTINUE_IN_FRESH_PROCESS();
-  Testing::WriteFile(engine.folder / "a.OPS",
-                     "<OPS><RECORD><ANY><LEVEL_FILTER level='LVL_WARNING'/><EVENT_TYPE_FILTER type='DUMP'/></ANY></RECORD>"
-                     "<RECORD tag='unasked '><EXCLUDE><MESSAGE_FILTER regexp='^.$'/></EXCLUDE></RECORD></OPS>");
+  Testing::WriteFile(
+      engine.folder / "a.OPS",
+      "<OPS><RECORD><ANY><LEVEL_FILTER level='LVL_WARNING'/><EVENT_TYPE_FILTER type='DUMP'/></ANY></RECORD>"
+      "<RECORD tag='unasked '><EXCLUDE><MESSAGE_FILTER regexp='^.$'/></EXCLUDE></RECORD></OPS>");
   Testing::WriteFile(engine.folder / "b.opsx", "<OPS><RECORD tag='wrong file '/></OPS>");
   Publish("A");
   Publish("level", LVL_INFO_DETAIL);
@@ -82,8 +83,9 @@ TEST_F(Engine, TakesTheEventsOfAnotherModuleWhileItIsActive) {
 
   engine.onRecord = [&](const OpsEvent& event) {
     const SourceLocation& place = event.location;
-    EXPECT_EQ(Platform::Format("%u %u %s%s %s", event.type, event.level, place.GetPrefix(), place.function, place.signature),
-              "5 4 peer.cpp (7) : Send void Send()");
+    EXPECT_EQ(
+        Platform::Format("%u %u %s%s %s", event.type, event.level, place.GetPrefix(), place.function, place.signature),
+        "5 4 peer.cpp (7) : Send void Send()");
     peer.Publish("from the handler");
   };
   EXPECT_FALSE(peer.Publish("go"));

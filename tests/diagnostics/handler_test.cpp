@@ -57,8 +57,9 @@ TEST_F(Handlers, ALogIsRotatedOnceThroughFiveGenerationsUnlessItIsInUse) {
   for (const std::string& suffix : kSuffixes) Testing::WriteFile(logs / ("a.log" + suffix), "was" + suffix);
   SetFileAttributesW((logs / "a.log.old5").c_str(), FILE_ATTRIBUTE_READONLY);
   Testing::WriteFile(logs / "busy.log", "was ");
-  const Platform::KernelHandle user(
-      CreateFileW((logs / "busy.log").c_str(), GENERIC_READ, FILE_SHARE_WRITE | FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, 0, nullptr));
+  const Platform::KernelHandle user(CreateFileW((logs / "busy.log").c_str(), GENERIC_READ,
+                                                FILE_SHARE_WRITE | FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                                OPEN_EXISTING, 0, nullptr));
 
   engine.Start();
   for (const char* message : {"one", "two"}) {

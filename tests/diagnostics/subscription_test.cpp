@@ -24,10 +24,7 @@ using testing::ElementsAre;
 using Testing::Publish;
 
 struct Subscriptions : testing::Test {
-  Subscriptions() {
-    engine.Start();
-    engine.Take();
-  }
+  Subscriptions() { engine.Start(); }
 
   Testing::TestEngine engine;
   OpsMessageHandlerManager& handlers = OpsMessageHandlerManager::Instance();
@@ -93,7 +90,8 @@ TEST_F(Subscriptions, FilterTreesPassTheirEventsAndAnnounceTheirMasks) {
 
 TEST_F(Subscriptions, AnIniFilterPassesWhileTheValueDiffers) {
   const std::string file = (engine.folder / "switches.ini").string();
-  engine.Subscribe("<RECORD><INI_VALUE_FILTER file_name='" + file + "' group='G' key='K' expected_value='on'/></RECORD>");
+  engine.Subscribe("<RECORD><INI_VALUE_FILTER file_name='" + file +
+                   "' group='G' key='K' expected_value='on'/></RECORD>");
   Publish("missing");
   for (const char* value : {"ON", "off"}) {
     ASSERT_TRUE(_UtilWritePrivateProfileString("G", "K", value, file.c_str(), "", 0));
@@ -163,7 +161,8 @@ TEST_F(Subscriptions, AnUnsubscribedEventIsNeitherFormattedNorAllocated) {
   EXPECT_EQ(allocations, before);
 
   // With the type subscribed, only Message still asks for the level.
-  engine.Subscribe("<RECORD><LEVEL_FILTER level='LVL_ERROR'/></RECORD><RECORD><EXCLUDE><NUM_LOCK_FILTER/></EXCLUDE></RECORD>");
+  engine.Subscribe(
+      "<RECORD><LEVEL_FILTER level='LVL_ERROR'/></RECORD><RECORD><EXCLUDE><NUM_LOCK_FILTER/></EXCLUDE></RECORD>");
   Ops::Instance()->Message(FW_HERE, LVL_WARNING, "%s", unreadable);
   OpsMessageContext(LVL_WARNING, MESSAGE, FW_HERE).Publish("let through");
   EXPECT_THAT(engine.Take(), ElementsAre("let through"));

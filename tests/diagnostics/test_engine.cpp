@@ -41,6 +41,12 @@ TestEngine::~TestEngine() {
     subscriptions.RemoveGroup(file.path().string().c_str());
 }
 
+void TestEngine::Start() {
+  // A search that finds nothing is a CHECKPOINT event, which the defaults would log.
+  if (withDefaults) WriteFile(folder / "empty.ops", "<OPS/>");
+  Util::Ops::Instance()->Initialize(this);
+}
+
 void TestEngine::Subscribe(const std::string& elements) {
   auto& subscriptions = Util::OpsSubscriptionManager::Instance();
   subscriptions.RemoveGroup(kGroup);

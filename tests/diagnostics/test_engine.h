@@ -25,7 +25,7 @@ class TestEngine : public Util::OpsContext {
   TestEngine();
   ~TestEngine() override;
 
-  void Start() { Util::Ops::Instance()->Initialize(this); }
+  void Start();
   // Replaces the subscriptions of the last call by these children of an OPS element.
   static void Subscribe(const std::string& elements);
   // What RECORD has noted since the last call.
