@@ -2,8 +2,6 @@
 #include <fcntl.h>
 #include <share.h>
 
-#include <cerrno>
-
 #include "fileaccess/crt_shims.h"
 #include "fileaccess/shim_call.h"
 #include "platform/text.h"
@@ -17,13 +15,9 @@ constexpr int kReadWrite = _S_IREAD | _S_IWRITE;
 std::string Mode(int value) { return Platform::Format("mode, %d,", value); }
 std::string Oflag(int value) { return Platform::Format("oflag, %d,", value); }
 
-int Open(const TString& path, int oflag, int shflag, int pmode) { return _sopen(path.CStr(), oflag, shflag, pmode); }
-
-// MinGW's own _sopen_s answers with whatever errno holds, even when the file has opened.
-errno_t OpenInto(int* descriptor, const TString& path, int oflag, int shflag, int pmode) {
-  if (!descriptor) return errno = EINVAL;
-  *descriptor = Open(path, oflag, shflag, pmode);
-  return *descriptor == -1 ? errno : 0;
+int Open(const TString& path, int oflag, int shflag, int pmode) {
+  int descriptor = -1;
+  return _sopen_s(&descriptor, path.CStr(), oflag, shflag, pmode) == 0 ? descriptor : -1;
 }
 
 errno_t OpenStream(const ShimCall& call, FILE** stream, const char* path, const char* mode) {
@@ -99,12 +93,12 @@ int _FWsopen2(const char* path, int oflag, int shflag, const char* sourceFile, i
 
 errno_t _FW_sopen_s(int* descriptor, const char* path, int oflag, int shflag, int pmode, const char* sourceFile,
                     int line) {
-  return OpenInto(descriptor, SHIM(_FW_sopen_s).Request(path, Mode(oflag)), oflag, shflag, pmode);
+  return _sopen_s(descriptor, SHIM(_FW_sopen_s).Request(path, Mode(oflag)).CStr(), oflag, shflag, pmode);
 }
 
 errno_t _FW_tsopen_s(int* descriptor, const char* path, int oflag, int shflag, int pmode, const char* sourceFile,
                      int line) {
-  return OpenInto(descriptor, SHIM(_FW_tsopen_s).Request(path, Mode(oflag)), oflag, shflag, pmode);
+  return _sopen_s(descriptor, SHIM(_FW_tsopen_s).Request(path, Mode(oflag)).CStr(), oflag, shflag, pmode);
 }
 
 FILE* _FW_tfopen(const char* path, const char* mode, const char* sourceFile, int line) {

@@ -37,7 +37,7 @@ bool MakeLevels(const std::string& folder) {
 }  // namespace
 
 Util::Status MakeDirectory(const char* path) {
-  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE);
+  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE(MakeDirectory));
   const auto parts = SplitPath(path ? path : "");
   const bool made = parts && !parts->folder.empty() && MakeLevels(parts->folder);
   return ReportStatus(tracer, made ? Util::Status::Succeeded() : Util::Status::Failed());
@@ -60,7 +60,7 @@ bool DeleteDirectory(const char* folder, DWORD& result) {
 
 bool DeleteFileInDirectory(const char* folder, const char* name) {
   if (Platform::ViewOf(folder).empty() || Platform::ViewOf(name).empty()) return false;
-  const Util::SourceLocation here = FILE_UTILS_HERE;
+  const Util::SourceLocation here = FILE_UTILS_HERE(DeleteFileInDirectory);
   return Util::_FWDeleteFile((std::string(folder) + name).c_str(), here.file, here.line);
 }
 
@@ -70,7 +70,7 @@ int FindFiles(const char* pattern, std::vector<Util::TString>& paths) {
   const Util::TString folder = files.Left(files.View().rfind('\\') + 1);
   paths.clear();
 
-  const Util::SourceLocation here = FILE_PATH_HERE;
+  const Util::SourceLocation here = FILE_PATH_HERE(FindFiles);
   WIN32_FIND_DATAA found;
   const Platform::FindHandle search(Util::_FWFindFirstFile(files.CStr(), &found, here.file, here.line));
   if (!search) return 0;

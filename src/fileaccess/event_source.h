@@ -3,10 +3,12 @@
 
 #include "util/source_location.h"
 
-// Subscription files select events by these unit names, so they do not follow our own file names.
-#define FILE_PATH_HERE ::Util::SourceLocation("src\\filepath", __LINE__, __func__, __PRETTY_FUNCTION__)
-#define FILE_UTILS_HERE ::Util::SourceLocation("src\\fileutils", __LINE__, __func__, __PRETTY_FUNCTION__)
-#define SHIM_HERE(name) ::Util::SourceLocation("src\\fileaccreplace", __LINE__, "Util::" #name, __PRETTY_FUNCTION__)
+// Subscription files select events by unit and by qualified function name. The units do not follow our own file names,
+// and __func__ lacks the namespace, so both are spelled out.
+#define UNIT_HERE(unit, function) ::Util::SourceLocation("src\\" unit, __LINE__, function, __PRETTY_FUNCTION__)
+#define FILE_PATH_HERE(name) UNIT_HERE("filepath", "FileSystem::" #name)
+#define FILE_UTILS_HERE(name) UNIT_HERE("fileutils", "FileSystem::" #name)
+#define SHIM_HERE(name) UNIT_HERE("fileaccreplace", "Util::" #name)
 
 namespace Util {
 

@@ -55,7 +55,7 @@ std::optional<FileSystemFormat> AskVolume(const std::string& root) {
 }  // namespace
 
 FileSystemFormat GetFileSystemFormat(Util::TString path) {
-  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE);
+  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE(GetFileSystemFormat));
   const auto format = AskVolume(std::string(VolumeRoot(path)));
   ReportStatus(tracer, format ? Util::Status::Succeeded() : Util::Status::Failed());
   return format.value_or(FileSystemFormat::Unknown);
@@ -81,13 +81,13 @@ bool GetFileVersion(const char* path, uint16_t* major, uint16_t* minor, uint16_t
 bool SanitizeFileName(Util::TString& name) {
   if (name.View().find_first_of(kForbiddenInNames) == std::string_view::npos) return false;
   try {
-    Util::OpsMessageContext(Util::LVL_NA, Util::CHECKPOINT, FILE_UTILS_HERE)
+    Util::OpsMessageContext(Util::LVL_NA, Util::CHECKPOINT, FILE_UTILS_HERE(SanitizeFileName))
         .Publish("Sanitizing file name by removing special character");
     std::string clean = name.CStr();
     std::erase_if(clean, [](char c) { return kForbiddenInNames.find(c) != std::string_view::npos; });
     name = clean.c_str();
   } catch (...) {
-    Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE)
+    Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE(SanitizeFileName))
         .Publish("SanitizeFileName operation is failed");
   }
   return true;

@@ -110,8 +110,10 @@ TString FilePath::GetServerAddress() const {
 
 Status FilePath::ConvertUNCToLocalPath(TString& local) const {
   if (!IsUNC()) return Status::Failed();
-  if (Util::IsWin9x())
-    return ConfigurationError(FILE_PATH_HERE, "Running on unsupported Operating System.\nSystem May be unstable.");
+  if (Util::IsWin9x()) {
+    return ConfigurationError(FILE_PATH_HERE(FilePath::ConvertUNCToLocalPath),
+                              "Running on unsupported Operating System.\nSystem May be unstable.");
+  }
   const UncParts parts = Parts();
   return ConvertUNCToLocalPathNTLater(parts.server.CStr(), parts.share.CStr(), parts.rest.CStr(), local);
 }
@@ -119,12 +121,13 @@ Status FilePath::ConvertUNCToLocalPath(TString& local) const {
 char GetCurrentDriveLetter() { return static_cast<char>('A' - 1 + _getdrive()); }
 
 Status ConvertUNCToLocalPathNTLater(const char* server, const char* share, const char* rest, TString& local) {
+  const Util::SourceLocation here = FILE_PATH_HERE(ConvertUNCToLocalPathNTLater);
   const Platform::LibraryHandle netapi(LoadLibraryExA("NETAPI32.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32));
-  if (!netapi) return ConfigurationError(FILE_PATH_HERE, "Could not load NETAPI32 on NT+ machine");
+  if (!netapi) return ConfigurationError(here, "Could not load NETAPI32 on NT+ machine");
   auto* getInfo = Platform::FindExport<decltype(NetShareGetInfo)>(netapi.Get(), "NetShareGetInfo");
   auto* freeInfo = Platform::FindExport<decltype(NetApiBufferFree)>(netapi.Get(), "NetApiBufferFree");
   if (!getInfo || !freeInfo)
-    return ConfigurationError(FILE_PATH_HERE, "Could not load NetShareGetInfo from NETAPI32 on NT+ machine");
+    return ConfigurationError(here, "Could not load NetShareGetInfo from NETAPI32 on NT+ machine");
 
   constexpr DWORD kInfoLevel = 502;
   SHARE_INFO_502* info = nullptr;
@@ -135,7 +138,7 @@ Status ConvertUNCToLocalPathNTLater(const char* server, const char* share, const
   std::wstring wideShare = Platform::ToWide(Platform::ViewOf(share));
   const DWORD error = getInfo(wideServer.data(), wideShare.data(), kInfoLevel, reinterpret_cast<BYTE**>(&info));
   if (error != NERR_Success) {
-    Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_PATH_HERE)
+    Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, here)
         .Publish("Got unexpected error %d in call to NetShareGetInfo for path %s", static_cast<int>(error),
                  local.CStr());
     return error == ERROR_ACCESS_DENIED ? Status::AccessDenied() : Status::Failed();

@@ -56,7 +56,7 @@ std::vector<TString> RowOf(std::string_view line, const char* delimiters) {
 }  // namespace
 
 Status ReadBinaryFile(const char* path, unsigned char** buffer, uint64_t* size) {
-  return ReadFileWith(FILE_UTILS_HERE, path, "rb", [&](FILE* stream) {
+  return ReadFileWith(FILE_UTILS_HERE(ReadBinaryFile), path, "rb", [&](FILE* stream) {
     if (!buffer || !size) return Status::NullPointer();
     FileImage image;
     Status status = ReadImage(stream, image);
@@ -69,7 +69,7 @@ Status ReadBinaryFile(const char* path, unsigned char** buffer, uint64_t* size) 
 }
 
 Status ReadTextFile(const char* path, TString& text) {
-  return ReadFileWith(FILE_UTILS_HERE, path, "rt", [&](FILE* stream) {
+  return ReadFileWith(FILE_UTILS_HERE(ReadTextFile), path, "rt", [&](FILE* stream) {
     char chunk[kBufferSize];
     while (const size_t count = std::fread(chunk, 1, sizeof chunk - 1, stream)) {
       chunk[count] = '\0';
@@ -80,7 +80,7 @@ Status ReadTextFile(const char* path, TString& text) {
 }
 
 Status ReadListFile(const char* path, char comment, const char* delimiters, ListRows& rows) {
-  const Util::SourceLocation here = FILE_UTILS_HERE;
+  const Util::SourceLocation here = FILE_UTILS_HERE(ReadListFile);
   return ReadFileWith(here, path, "rt", [&](FILE* stream) {
     for (std::string line; ReadLine(stream, line);) {
       if (line.size() == kLineLimit) {

@@ -21,7 +21,6 @@ namespace {
 using Util::OpsMessageContext;
 using Util::SourceLocation;
 using Util::Status;
-using ServiceHandle = Platform::UniqueHandle<SC_HANDLE, CloseServiceHandle>;
 
 constexpr DWORD kGrantLimitMs = 30000;
 constexpr DWORD kServiceStartMs = 1500;
@@ -110,9 +109,9 @@ Status NotAccessible(const char* name, const SourceLocation& here) {
 }
 
 Status Start(const char* name, const SourceLocation& here) {
-  const ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+  const Platform::ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
   if (!manager) return NotAccessible(name, here);
-  const ServiceHandle service(OpenServiceA(manager.Get(), name, SERVICE_QUERY_STATUS | SERVICE_START));
+  const Platform::ServiceHandle service(OpenServiceA(manager.Get(), name, SERVICE_QUERY_STATUS | SERVICE_START));
   if (!service) return NotAccessible(name, here);
 
   OpsMessageContext(Util::LVL_NA, Util::CHECKPOINT, here).Publish("%s service starting...", name);
@@ -131,7 +130,7 @@ Status Start(const char* name, const SourceLocation& here) {
 
 bool GiveFullAccessToTempFolder(bool& granted, bool checkSwitch) {
   granted = false;
-  if (checkSwitch && tempFolderSwitch.IsSet(FILE_UTILS_HERE)) return false;
+  if (checkSwitch && tempFolderSwitch.IsSet(FILE_UTILS_HERE(GiveFullAccessToTempFolder))) return false;
   const std::string folder = TempVariable();
   if (folder.empty()) return false;
   if (IsWritable(folder)) return true;
@@ -140,12 +139,12 @@ bool GiveFullAccessToTempFolder(bool& granted, bool checkSwitch) {
 }
 
 Status StartWinService(const char* name) {
-  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE);
+  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE(StartWinService));
   return ReportStatus(tracer, Start(name, tracer));
 }
 
 Status StartWinService(const char* name, const char* context, bool checkSwitch) {
-  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE);
+  const Util::OpsFunctionTracer tracer(FILE_UTILS_HERE(StartWinService));
   if (!name) return ReportStatus(tracer, Status::InvalidArgument());
   if (checkSwitch && std::string_view(name) == "spooler" && spoolerSwitch.IsSet(tracer))
     return ReportStatus(tracer, Status::Failed());
@@ -159,7 +158,7 @@ void LogGetLastError(const char* context) {
   Platform::UniqueHandle<char*, LocalFree> reason;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  error, LANG_USER_DEFAULT, reinterpret_cast<char*>(reason.Put()), 0, nullptr);
-  OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE)
+  OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE(LogGetLastError))
       .Publish("%s. Windows Error Code:%d. Reason: %s.", context ? context : "", static_cast<int>(error),
                Util::Printable(reason.Get()));
 }

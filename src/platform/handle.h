@@ -50,6 +50,7 @@ using KernelHandle = UniqueHandle<HANDLE, CloseHandle>;
 using FindHandle = UniqueHandle<HANDLE, FindClose>;
 using LibraryHandle = UniqueHandle<HMODULE, FreeLibrary>;
 using RegistryKey = UniqueHandle<HKEY, RegCloseKey>;
+using ServiceHandle = UniqueHandle<SC_HANDLE, CloseServiceHandle>;
 using TaskString = UniqueHandle<LPOLESTR, CoTaskMemFree>;
 
 }  // namespace Platform

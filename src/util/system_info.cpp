@@ -67,8 +67,7 @@ bool IsAdministratorsMember() {
 }
 
 bool HasServiceManagerAccess() {
-  using ServiceHandle = Platform::UniqueHandle<SC_HANDLE, CloseServiceHandle>;
-  return static_cast<bool>(ServiceHandle(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)));
+  return static_cast<bool>(Platform::ServiceHandle(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_ALL_ACCESS)));
 }
 
 bool IsFastUserSwitchingEnabled() {

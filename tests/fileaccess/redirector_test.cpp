@@ -82,6 +82,12 @@ TEST_F(Redirector, LeadsEachRequestedPathToItsPlace) {
   for (const auto& [requested, redirected] : cases) EXPECT_EQ(Redirect(requested), redirected) << requested;
 }
 
+TEST_F(Redirector, HasLostNoRowOfItsTables) {
+  EXPECT_EQ(GetExtensionTableSize(), 12u);
+  EXPECT_EQ(GetFileNameTableSize(), 80u);
+  EXPECT_EQ(GetBaseIdOrderSize(), 19u);
+}
+
 TEST_F(Redirector, GivesAnOverLongPathBackAsItCame) {
   CONTINUE_IN_FRESH_PROCESS();
   PathRedirector& redirector = StartIn(ScratchFolder());

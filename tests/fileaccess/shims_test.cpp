@@ -23,12 +23,12 @@ namespace fs = std::filesystem;
 using testing::ElementsAre;
 using Texts = std::vector<std::string>;
 
-// What lies at a path. A File holds "old" and a Written one "new".
+// What lies at a path. A File holds "older" and a Written one the shorter "new".
 enum State { Nothing, File, ReadOnly, Written, Folder, Other };
 
 void Arrange(const std::string& path, State state) {
   if (state == Folder) fs::create_directories(path);
-  if (state == File || state == ReadOnly) Testing::WriteFile(path, "old");
+  if (state == File || state == ReadOnly) Testing::WriteFile(path, "older");
   if (state == ReadOnly) SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY);
 }
 
@@ -38,7 +38,7 @@ State StateOf(const std::string& path) {
   if (attributes & FILE_ATTRIBUTE_DIRECTORY) return Folder;
   if (attributes & FILE_ATTRIBUTE_READONLY) return ReadOnly;
   const std::string bytes = Testing::ReadFile(path);
-  return bytes == "old" ? File : bytes == "new" ? Written : Other;
+  return bytes == "older" ? File : bytes == "new" ? Written : Other;
 }
 
 // A path as a caller gives it, and where it is redirected to.
@@ -109,7 +109,7 @@ constexpr Call kFreopenS = CALL(FILE* out = nullptr;
 template <class Record, int (*shim)(const char*, Record*, const char*, int)>
 bool Stat(const Place& a, const Place&) {
   Record record{};
-  return shim(a, &record, CALLER) == 0 && record.st_size == 3 && (record.st_mode & _S_IFREG) &&
+  return shim(a, &record, CALLER) == 0 && record.st_size == 5 && (record.st_mode & _S_IFREG) &&
          std::time(nullptr) - record.st_mtime < 60;
 }
 
@@ -138,7 +138,7 @@ const Shim kRedirectingShims[] = {
     {"_FWDeleteFile", Failure, ", ,", ReadOnly, Nothing, CALL(return _FWForceDeleteFile(a, CALLER))},
     {"_FWFindFirstFile", Failure, ", ,", File, File,
      CALL(WIN32_FIND_DATAA found;
-          return Platform::FindHandle(_FWFindFirstFile(a, &found, CALLER)) && found.nFileSizeLow == 3)},
+          return Platform::FindHandle(_FWFindFirstFile(a, &found, CALLER)) && found.nFileSizeLow == 5)},
     {"_FWSetFileAttributes", Failure, ", ,", File, ReadOnly,
      CALL(return _FWSetFileAttributes(a, FILE_ATTRIBUTE_READONLY, CALLER))},
     {"_FWFindFirstChangeNotification", Silent, "", Folder, Folder,
@@ -150,7 +150,7 @@ const Shim kRedirectingShims[] = {
      CALL(return _FWGetFileAttributes(a, CALLER) != INVALID_FILE_ATTRIBUTES)},
     {"_FWGetFileAttributesEx", Silent, "", File, File,
      CALL(WIN32_FILE_ATTRIBUTE_DATA data;
-          return _FWGetFileAttributesEx(a, GetFileExInfoStandard, &data, CALLER) && data.nFileSizeLow == 3)},
+          return _FWGetFileAttributesEx(a, GetFileExInfoStandard, &data, CALLER) && data.nFileSizeLow == 5)},
     {"_FWSHCreateDirectoryEx", Silent, "", Nothing, Folder,
      CALL(return _FWSHCreateDirectoryEx(nullptr, a, nullptr, CALLER) == ERROR_SUCCESS)},
 
@@ -254,7 +254,7 @@ TEST_F(Shims, WorkAtTheRedirectedPlace) {
     const Place a("shims");
     const Place b("shims");
     Arrange(a.real, shim.before);
-    errno = EDOM;
+    errno = EDOM;  // a stale error must not come back as the result
     EXPECT_TRUE(shim.call(a, b));
     EXPECT_EQ(EventsOf(shim.name), ExpectedEvents(shim, a, b, false));
     EXPECT_EQ(StateOf(a.real), shim.after);
@@ -286,7 +286,8 @@ TEST_F(Shims, LeaveTheErrorOfTheFailedCall) {
 template <class Record, intptr_t (*shim)(const char*, Record*, const char*, int)>
 bool Find(const Place& a, const Place&) {
   Record found{};
-  return _findclose(shim(a, &found, CALLER)) == 0 && found.size == 3 && fs::path(a.requested).filename() == found.name;
+  const intptr_t search = shim(a, &found, CALLER);
+  return search != -1 && _findclose(search) == 0 && found.size == 5 && fs::path(a.requested).filename() == found.name;
 }
 
 template <auto shim>
@@ -329,6 +330,27 @@ TEST_F(Shims, ThatOnlyPublishWorkAtTheCallersPlace) {
                 ElementsAre(std::string("MESSAGE LVL_INFO_DETAIL ,") + shim.name +
                             Platform::Format(shim.text, a.requested.c_str()) + " on line caller.cpp-42"));
   }
+}
+
+TEST_F(Shims, ThatOnlyPublishLeaveTheErrorOfTheFailedCall) {
+  for (const PassingShim& shim : kPassingShims) {
+    if (!std::string_view(shim.name).ends_with("findfirst")) continue;
+    SCOPED_TRACE(shim.name);
+    const Place a("missing");
+    errno = 0;
+    SetLastError(0);
+    const bool found = shim.call(a, a);
+    const std::pair errors(GetLastError(), errno);
+    EXPECT_FALSE(found);
+    EXPECT_EQ(errors, std::pair(DWORD{ERROR_PATH_NOT_FOUND}, ENOENT));
+  }
+
+  const auto makePipe = [] {
+    return _FWCreateNamedPipe(R"(\\.\pipe\one)", PIPE_ACCESS_DUPLEX, 0, 1, 9, 9, 0, {}, CALLER);
+  };
+  const Platform::KernelHandle onlyInstance(makePipe());
+  EXPECT_EQ(makePipe(), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), DWORD{ERROR_PIPE_BUSY});
 }
 
 TEST_F(Shims, ShellExecuteStartsTheCallersFile) {

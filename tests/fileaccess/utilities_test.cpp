@@ -7,6 +7,7 @@
 #include "fileaccess/path_redirector.h"
 #include "fileaccess/printing_support.h"
 #include "fileaccess/stream.h"
+#include "platform/handle.h"
 #include "support/process.h"
 #include "util/status_report.h"
 #include "util/support/events.h"
@@ -54,8 +55,8 @@ TEST_F(FileUtilities, MakeDirectoryCreatesAllButTheLastComponent) {
   events.Take();
   EXPECT_EQ(MakeDirectory(nullptr).GetCode(), -1);
   EXPECT_THAT(events.TakeMessages(),
-              ElementsAre("Function Entered: MakeDirectory", StartsWith("Status Reported: Failed"),
-                          "Function Exited: MakeDirectory"));
+              ElementsAre("Function Entered: FileSystem::MakeDirectory", StartsWith("Status Reported: Failed"),
+                          "Function Exited: FileSystem::MakeDirectory"));
 }
 
 TEST_F(FileUtilities, ListAndDeleteFiles) {
@@ -231,12 +232,31 @@ TEST_F(FileUtilities, TheSwitchFileIsReadOnceAndOnlyWhenAskedFor) {
               ElementsAre("Printing: PlugPlay service will be started if it is off.", "PlugPlay service starting..."));
 }
 
-TEST_F(FileUtilities, AServiceThatCannotBeOpenedIsReported) {
+TEST_F(FileUtilities, AStoppedServiceIsStarted) {
+  const Platform::ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CONNECT));
+  const Platform::ServiceHandle spooler(OpenServiceA(manager.Get(), "spooler", SERVICE_QUERY_STATUS));
+  SERVICE_STATUS status{};
+  ASSERT_TRUE(QueryServiceStatus(spooler.Get(), &status));
+  ASSERT_EQ(status.dwCurrentState, DWORD{SERVICE_STOPPED});
+
+  EXPECT_EQ(StartWinService("spooler").GetCode(), 0);
+  ASSERT_TRUE(QueryServiceStatus(spooler.Get(), &status));
+  EXPECT_NE(status.dwCurrentState, DWORD{SERVICE_STOPPED});
+}
+
+TEST_F(FileUtilities, AServiceThatCannotBeOpenedOrStartedIsReported) {
   EXPECT_EQ(StartWinService(nullptr, nullptr, false).GetCode(), -3);
   EXPECT_EQ(StartWinService("nothing", nullptr, false).GetCode(), -1);
   EXPECT_THAT(events.TakeMessages(Util::MESSAGE),
               ElementsAre(StartsWith("StartWinService failed.. Windows Error Code:1060. Reason: "),
                           "nothing service not accessible. Error=1060"));
+
+  const Platform::ServiceHandle manager(OpenSCManagerA(nullptr, nullptr, SC_MANAGER_CREATE_SERVICE));
+  ASSERT_TRUE(Platform::ServiceHandle(CreateServiceA(manager.Get(), "off", nullptr, 0, SERVICE_WIN32_OWN_PROCESS,
+                                                     SERVICE_DISABLED, 0, In("none.exe"), {}, {}, {}, {}, {})));
+  EXPECT_EQ(StartWinService("off").GetCode(), -1);
+  EXPECT_THAT(events.TakeMessages(Util::MESSAGE),
+              ElementsAre("Error starting off service. StartService is failing. Last Error = 1058"));
 }
 
 }  // namespace
