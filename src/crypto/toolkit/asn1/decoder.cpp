@@ -24,7 +24,7 @@ class Decoder {
     if (node.Has(kChunked)) return node.Has(kConstructed) ? kCannotEncode : kNoInputSource;
 
     element.repetition = place.repetition;
-    if (node.HasFieldInside(fields_)) {
+    if (node.IsExplicitWrapper() || node.HasFieldInside(fields_)) {
       if (int status = DecodeContent(node, element.content, {place.depth + 1, place.repetition})) return status;
     }
     input = input.After(element.encoding.length);
@@ -67,7 +67,7 @@ class Decoder {
   int Store(const CkAsn1Entry& entry, const CkAsn1Element& element) const {
     void* field = CkAsn1Node::FieldOf(entry, fields_);
     if (!field) return kOk;
-    if (entry.codec) return entry.codec->decode(element, field);
+    if (entry.codec && entry.codec->decode) return entry.codec->decode(element, field);
     *static_cast<CkBytes*>(field) = element.encoding;
     return kOk;
   }

@@ -114,3 +114,13 @@ int CkAsn1ReadElement(CkBytes input, CkAsn1Element& element, uint32_t depth) {
   if (header.indefinite) element.content.length -= kEndOfContentsLength;
   return kOk;
 }
+
+int CkAsn1ListElements(CkBytes run, CkBytes* encodings, uint32_t& count) {
+  for (count = 0; !run.empty(); ++count) {
+    CkAsn1Element element;
+    if (int status = CkAsn1ReadElement(run, element)) return status;
+    if (encodings) encodings[count] = element.encoding;
+    run = run.After(element.encoding.length);
+  }
+  return kOk;
+}

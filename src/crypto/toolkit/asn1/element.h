@@ -65,3 +65,6 @@ struct CkAsn1Element {
 // The element at the start of the input, of either length form. `depth` is the number of groups around it; going
 // deeper than kMaxNesting is kMalformed.
 [[nodiscard]] int CkAsn1ReadElement(CkBytes input, CkAsn1Element& element, uint32_t depth = 0);
+
+// Counts the elements that fill `run` and, unless `encodings` is null, stores the complete encoding of each.
+[[nodiscard]] int CkAsn1ListElements(CkBytes run, CkBytes* encodings, uint32_t& count);

@@ -14,25 +14,14 @@ bool IsSet(uint32_t tag) {
   return (tag & kIdentifierMask) == kSet || (tag & kSortedGroup) == kSortedGroup;
 }
 
-// Lists the elements of the content, or only counts them when `components` is null.
-int ListComponents(CkBytes content, CkBytes* components, uint32_t& count) {
-  for (count = 0; !content.empty(); ++count) {
-    CkAsn1Element element;
-    if (int status = CkAsn1ReadElement(content, element)) return status;
-    if (components) components[count] = element.encoding;
-    content = content.After(element.encoding.length);
-  }
-  return kOk;
-}
-
 int SortComponents(uint8_t* content, uint32_t length) {
   uint32_t count = 0;
-  if (int status = ListComponents({content, length}, nullptr, count)) return status;
+  if (int status = CkAsn1ListElements({content, length}, nullptr, count)) return status;
   CkBuffer unsorted;
   CkArray<CkBytes> components;
   if (!unsorted.Allocate(length) || !components.Allocate(count)) return kNoMemory;
   CkMemCopy(unsorted.data(), content, length);
-  if (int status = ListComponents(CkBytesOf(unsorted), components.data(), count)) return status;
+  if (int status = CkAsn1ListElements(CkBytesOf(unsorted), components.data(), count)) return status;
 
   std::ranges::sort(components, std::ranges::lexicographical_compare);
   for (const CkBytes component : components) content = std::ranges::copy(component, content).out;

@@ -60,19 +60,10 @@ int GetPublicBer(const void** value, CkKey& key, const CkKeyFormat&) {
   return GiveEncoding(value, key, outer);
 }
 
-// Callers know a failure here by its method status.
-int CountElements(CkBytes run, uint32_t& count) {
-  for (count = 0; !run.empty(); ++count) {
-    CkAsn1Element element;
-    if (int status = CkAsn1ReadElement(run, element)) return CkAsn1ToMethodStatus(status);
-    run = run.After(element.encoding.length);
-  }
-  return kOk;
-}
-
 int SetWithOtherPrimes(CkKey& key, const CkRsaPrivateKey& first, CkBytes others) {
   uint32_t count = 0;
-  if (int status = CountElements(others, count)) return status;
+  // Callers know a failure of the count by its method status.
+  if (int status = CkAsn1ListElements(others, nullptr, count)) return CkAsn1ToMethodStatus(status);
   count += 2;
   CkArray<CkBytes> primes;
   CkArray<CkBytes> exponents;

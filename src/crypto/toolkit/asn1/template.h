@@ -40,6 +40,7 @@ constexpr uint32_t kIdentifierMask = 0x1FF;
 
 // Converts between an element and one type of field. codecs.h has the standard ones.
 struct CkAsn1Codec {
+  // Without it the field is a CkBytes that receives the complete encoding.
   int (*decode)(const CkAsn1Element& element, void* field) = nullptr;
   // Pushes the element, or none, or for a kOf entry several. Null for a codec that only decodes.
   int (*encode)(CkAsn1Encoder& encoder, uint32_t identifier, const void* field) = nullptr;

@@ -19,6 +19,7 @@ class CkAsn1Node {
 
   // A group, a repetition or an EXPLICIT wrapper.
   bool IsConstructed() const { return OpensLevel() || WrapsNextEntry(); }
+  bool IsExplicitWrapper() const { return WrapsNextEntry() && !Has(CkAsn1::kOf); }
   // The entries inside the node, and those after it.
   CkAsn1Template Inside() const { return entries_.subspan(1, size_ - 1); }
   CkAsn1Template After() const;

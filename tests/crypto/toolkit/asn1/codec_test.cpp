@@ -124,6 +124,14 @@ TEST(Asn1Decode, PassesOverWhatNobodyAskedFor) {
   const Bytes input = FromHex("30 03 040141");
   EXPECT_EQ(DecodeBytes(kRecord, input, {kCkAsn1Skip, nullptr, &octets}), 0);
   EXPECT_EQ(octets.data, &input[4]);
+  constexpr CkAsn1Codec kWithoutDecoder;
+  EXPECT_EQ(DecodeBytes({{kSequence}, {kOctetString, 1, &kWithoutDecoder}, {kEnd}}, input, {&octets}), 0);
+  EXPECT_EQ(octets.data, &input[2]);
+
+  // Unlike a group, an EXPLICIT wrapper is looked into even when its value is not wanted.
+  uint32_t first = 0;
+  EXPECT_EQ(DecodeBytes(kRecord, FromHex("30 08 020107 a003020109"), {&first}), 0);
+  EXPECT_EQ(DecodeBytes(kRecord, FromHex("30 08 020107 a003040109"), {&first}), 2055);
   EXPECT_EQ(DecodeBytes({{kOctetString | kChunked, 1, &kCkAsn1Octets}}, FromHex("040141"), {&octets}), 2056);
 }
 
