@@ -3,10 +3,10 @@
 //   4096-4115  ANSI X9.62, binary fields   1.2.840.10045.3.0.1 to .20
 //   4116-4122  ANSI X9.62, prime fields    1.2.840.10045.3.1.1 to .7
 //   4123-4125  SEC 2, prime fields         1.3.132.0.33 to .35
-//   4126-4145  SEC 2, binary fields        1.3.132.0.x; each odd id is the curve before it in a normal basis, and has
-//   none 4146-4150  the five prime curves of FIPS 186 with twice their usual base point; no identifier
+//   4126-4145  SEC 2, binary fields        1.3.132.0.x; each odd id is the curve before it in a normal basis
+//   4146-4150  the five prime curves of FIPS 186 with twice their usual base point
 //
-// An identifier is handled as its complete DER encoding.
+// Those odd ids and the last five have no identifier. An identifier is handled as its complete DER encoding.
 #pragma once
 
 #include "crypto/toolkit/ec/params.h"

@@ -22,7 +22,7 @@ int SetParams(const CkAlgorithmDescriptor& descriptor, CkAlgorithm& algorithm, c
   CkEcParams* params = algorithm.resources.Clone(Resolve(*static_cast<const CkEcParams*>(value)));
   if (!params) return CkStatus::kNoMemory;
   for (CkBytes* bytes : {&params->field, &params->a, &params->b, &params->base, &params->order, &params->cofactor}) {
-    if (!bytes->data && !bytes->empty()) return CkStatus::kBadParameter;
+    if (bytes->IsMissing()) return CkStatus::kBadParameter;
     if (!algorithm.resources.Keep(*bytes)) return CkStatus::kNoMemory;
   }
   if (params->fieldType == CkEcFieldType::kPrime) {

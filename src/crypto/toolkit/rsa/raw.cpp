@@ -92,20 +92,12 @@ constexpr CkAlgorithmClass kClass = {CkBindNoParams, CkMakeMethodObject<CkGeneri
 constinit const CkAlgorithmDescriptor kCkRsaRawPublic = {&kClass};
 constinit const CkAlgorithmDescriptor kCkRsaRawPrivate = {&kClass};
 
-constinit const CkMethodRecord kCkRsaPrivateMethods[] = {
-    {&kCkRsaRawPrivate, CkDirection::kDecrypt, &kCkKeyRsaMultiPrimePrivate, &kPrivateTable},
-    {&kCkRsaRawPrivate, CkDirection::kEncrypt, &kCkKeyRsaMultiPrimePrivate, &kPrivateTable},
-};
-
-constinit const CkMethodRecord kCkRsaFixedBlindingMethods[] = {
-    {&kCkRsaRawPrivate, CkDirection::kDecrypt, &CkKeyRsaBlinding, &kFixedBlindingTable},
-    {&kCkRsaRawPrivate, CkDirection::kEncrypt, &CkKeyRsaBlinding, &kFixedBlindingTable},
-};
-
-constinit const CkMethodRecord kCkRsaPublicMethods[] = {
-    {&kCkRsaRawPublic, CkDirection::kDecrypt, &kCkKeyRsaPublic, &kPublicTable},
-    {&kCkRsaRawPublic, CkDirection::kEncrypt, &kCkKeyRsaPublic, &kPublicTable},
-};
+constinit const CkMethodPair kCkRsaPrivateMethods =
+    CkMakeMethodPair(kCkRsaRawPrivate, kCkKeyRsaMultiPrimePrivate, kPrivateTable, kPrivateTable);
+constinit const CkMethodPair kCkRsaFixedBlindingMethods =
+    CkMakeMethodPair(kCkRsaRawPrivate, CkKeyRsaBlinding, kFixedBlindingTable, kFixedBlindingTable);
+constinit const CkMethodPair kCkRsaPublicMethods =
+    CkMakeMethodPair(kCkRsaRawPublic, kCkKeyRsaPublic, kPublicTable, kPublicTable);
 
 int CkParamRsaRawPublic(const void** descriptor) { return CkDescribe(kCkRsaRawPublic, descriptor); }
 int CkParamRsaRawPrivate(const void** descriptor) { return CkDescribe(kCkRsaRawPrivate, descriptor); }

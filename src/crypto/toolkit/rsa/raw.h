@@ -13,7 +13,7 @@ int CkParamRsaRawPrivate(const void** descriptor);
 extern const CkAlgorithmDescriptor kCkRsaRawPublic;
 extern const CkAlgorithmDescriptor kCkRsaRawPrivate;
 
-// Indexed by direction. The private operation is always blinded: anew for each block, or by the key's fixed pair.
-extern const CkMethodRecord kCkRsaPrivateMethods[2];
-extern const CkMethodRecord kCkRsaFixedBlindingMethods[2];
-extern const CkMethodRecord kCkRsaPublicMethods[2];
+// The private operation is always blinded: anew for each block, or by the key's fixed pair.
+extern const CkMethodPair kCkRsaPrivateMethods;
+extern const CkMethodPair kCkRsaFixedBlindingMethods;
+extern const CkMethodPair kCkRsaPublicMethods;

@@ -72,7 +72,6 @@ CkOwned<CkMethodObject> MakeOaepPrivate(const CkAlgorithmDescriptor&, CkAlgorith
 
 int GetOaepIdentifier(const CkAlgorithmDescriptor&, const void** value, CkAlgorithm& algorithm) {
   const auto* params = algorithm.params.Get<CkRsaOaepParams>(&kOaepPrivate);
-  if (!params) params = algorithm.params.Get<CkRsaOaepParams>(&kOaepPublic);
   if (!params) return CkStatus::kWrongParams;
   CkBuffer encoding;
   CK_TRY(CkEncodeRsaOaepIdentifier(params->label, encoding));

@@ -256,31 +256,55 @@ TEST_F(Rsa, MalformedOaepPaddingIsBadData) {
   EXPECT_EQ(CkOaepDecode(tooShort, {}, &message), 524);
 }
 
-TEST_F(Rsa, OaepParametersAreCheckedAndTravelAsAnIdentifier) {
-  const auto bind = [](CkParamType type, const void* value) {
-    CkAlgorithmHolder algorithm;
-    EXPECT_EQ(CkAlgorithmCreate(algorithm.Put()), 0);
-    return CkAlgorithmSetParams(algorithm.Get(), type, value);
-  };
+int Bind(CkParamType type, const void* value) {
+  CkAlgorithmHolder algorithm;
+  EXPECT_EQ(CkAlgorithmCreate(algorithm.Put()), 0);
+  return CkAlgorithmSetParams(algorithm.Get(), type, value);
+}
+
+TEST(RsaOaep, AnyChoiceButSha1AndMgf1IsRefused) {
   const Bytes sha1 = FromText("sha1");
   for (const auto member : {&CkRsaOaepParams::hash, &CkRsaOaepParams::maskGeneration, &CkRsaOaepParams::maskHash,
                             &CkRsaOaepParams::labelSource}) {
     CkRsaOaepParams params;
     params.*member = CkBytesOf(sha1);
-    EXPECT_EQ(bind(CkParamRsaOaepPublic, &params), params.hash.data || params.maskHash.data ? 0 : 513);
+    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), params.hash.data || params.maskHash.data ? 0 : 513);
     params.*member = CkBytesOf(sha1).First(3);
-    EXPECT_EQ(bind(CkParamRsaOaepPublic, &params), 513);
+    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), 513);
   }
 
-  const Bytes labelled = FromHex(
-      "304a 06092a864886f70d010107 303d a00b 3009 06052b0e03021a 0500"
-      "a118 3016 06092a864886f70d010108 3009 06052b0e03021a 0500 a214 3012 06092a864886f70d010109 0405 6c6162656c");
-  const CkBytes identifier = CkBytesOf(labelled);
-  const CkAlgorithmHolder algorithm = Decrypter(CkParamRsaOaepBer, &identifier);
-  EXPECT_EQ(Decrypt(algorithm.Get(), Block("rsa1024.oaep")).output, kMessage);
-  const void* written = nullptr;
-  ASSERT_EQ(CkAlgorithmGetParams(&written, algorithm.Get(), CkParamRsaOaepBer), 0);
-  EXPECT_EQ(ToHex(*static_cast<const CkBytes*>(written)), ToHex(labelled));
+  const std::pair<const char*, int> identifiers[] = {
+      {"300d 06092a864886f70d010101 3000", 541},
+      // Only the label's source is given.
+      {"301e 06092a864886f70d010107 3011 a20f 300d 06092a864886f70d010109 0400", 524},
+      // The hash is MD5.
+      {"3048 06092a864886f70d010107 303b a00e 300c 06082a864886f70d0205 0500"
+       "a118 3016 06092a864886f70d010108 3009 06052b0e03021a 0500 a20f 300d 06092a864886f70d010109 0400",
+       513},
+  };
+  for (const auto& [hex, status] : identifiers) {
+    const Bytes encoding = FromHex(hex);
+    const CkBytes identifier = CkBytesOf(encoding);
+    EXPECT_EQ(Bind(CkParamRsaOaepBer, &identifier), status) << hex;
+  }
+}
+
+TEST_F(Rsa, OaepParametersTravelAsAnIdentifier) {
+  const std::pair<const char*, Bytes> cases[] = {
+      {"300d 06092a864886f70d010107 3000", Seal(CkParamRsaOaepPublic, kMessage).output},
+      {"304a 06092a864886f70d010107 303d a00b 3009 06052b0e03021a 0500"
+       "a118 3016 06092a864886f70d010108 3009 06052b0e03021a 0500 a214 3012 06092a864886f70d010109 0405 6c6162656c",
+       Block("rsa1024.oaep")},
+  };
+  for (const auto& [hex, block] : cases) {
+    const Bytes encoding = FromHex(hex);
+    const CkBytes identifier = CkBytesOf(encoding);
+    const CkAlgorithmHolder algorithm = Decrypter(CkParamRsaOaepBer, &identifier);
+    EXPECT_EQ(Decrypt(algorithm.Get(), block).output, kMessage) << hex;
+    const void* written = nullptr;
+    ASSERT_EQ(CkAlgorithmGetParams(&written, algorithm.Get(), CkParamRsaOaepBer), 0);
+    EXPECT_EQ(ToHex(*static_cast<const CkBytes*>(written)), ToHex(encoding));
+  }
 }
 
 TEST(RsaMemory, AFailedAllocationIsReportedAndLeaksNothing) {
