@@ -1,16 +1,17 @@
 // What CAppParamUtility learns from an installation's files.
 
+#include <mbstring.h>
+
 #include <cstdlib>
 #include <sstream>
 
 #include "productdata/app_param_utility.h"
 #include "productdata/catalog/installed_flavor.h"
-#include "productdata/names.h"
 
 namespace {
 
 // Answers 0 or the failure. Hosts are built with the US-English, code page 1252 block, so no other is looked at.
-int ReadProductVersionText(const std::string& path, std::string& text) {
+int ReadProductVersionText(const std::string& path, std::string& text) try {
   const DWORD size = path.empty() ? 0 : GetFileVersionInfoSizeA(path.c_str(), nullptr);
   if (size == 0) return CAppParamUtility::kNoVersion;
   std::vector<char> block(size + 1);
@@ -23,6 +24,8 @@ int ReadProductVersionText(const std::string& path, std::string& text) {
   }
   text.assign(static_cast<char*>(value), strnlen(static_cast<char*>(value), length));
   return 0;
+} catch (const std::bad_alloc&) {
+  return CAppParamUtility::kOutOfMemory;
 }
 
 }  // namespace

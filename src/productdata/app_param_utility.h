@@ -56,6 +56,7 @@ class CAppParamUtility {
   // An executable's ProductVersion text reads like "29.0 R4": its major version, and its second word.
   static constexpr int kNoVersion = -1;
   static constexpr int kUnreadableVersion = -2;
+  static constexpr int kOutOfMemory = -3;
   static int GetExeProductVersion(const std::string& path);
   static std::optional<std::string> GetExeRelease(const std::string& path);
 

@@ -145,11 +145,24 @@ TEST_F(Installations, CatalogIsSoughtInTheCurrentFolderThenEachViewAndReadOnce) 
   fs::current_path(catalogOf("2.0"));
   EXPECT_EQ(versionFound(), 2.0);
 
-  Testing::WriteFile("fwm3t2.dat", StandIn::EncipherInstalledFlavor(kSampleCatalog));
+  ASSERT_TRUE(fs::remove("fwm3t2.dat"));
   EXPECT_EQ(CProductCatalogUtility().GetCatalogVersion(), 2.0);
-  const auto reloaded = GetProductCatalog("fwm3t2.dat", true, true);
-  EXPECT_FALSE(reloaded->IsLoaded());
-  EXPECT_EQ(reloaded->GetGroupCount(), 0u);
+}
+
+TEST_F(Installations, ADamagedFileLeavesTheCatalogEmpty) {
+  const std::string sound = StandIn::EncipherCatalog(kSampleCatalog);
+  const std::string files[] = {"", sound.substr(0, sound.size() / 2), std::string(kSampleCatalog),
+                               StandIn::EncipherInstalledFlavor(kSampleCatalog),
+                               StandIn::EncipherCatalog(SampleCatalogWith("Group=4", "Group=101"))};
+  for (const std::string& damaged : files) {
+    SCOPED_TRACE(&damaged - files);
+    Testing::WriteFile("fwm3t2.dat", sound);
+    ASSERT_TRUE(GetProductCatalog("fwm3t2.dat", true, false)->IsLoaded());
+    Testing::WriteFile("fwm3t2.dat", damaged);
+    const auto reloaded = GetProductCatalog("fwm3t2.dat", true, true);
+    EXPECT_FALSE(reloaded->IsLoaded());
+    EXPECT_EQ(reloaded->GetGroup(100), nullptr);
+  }
 }
 
 TEST_F(Installations, CatalogAnswersForFlavorsAndRecordsAndGuardsNewFlavorKeys) {
@@ -218,15 +231,24 @@ TEST_F(Installations, CommonFilesPathIsGivenOnlyWhenItFits) {
   EXPECT_STREQ(path, "C:\\1234");
 }
 
+// The local time on 13 February 2022.
+std::time_t TimeAt(int hour, int daylightSaving) {
+  std::tm local{30, 35, hour, 13, 1, 122, 0, 0, daylightSaving};
+  return std::mktime(&local);
+}
+
 TEST(StoredTime, IsReadAndWrittenOnTheTwelveHourClock) {
-  std::time_t midnight = 0, evening = 0;
-  const std::string today = Utility::FormatTime(std::time(nullptr)).substr(0, 11);
-  ASSERT_EQ(Utility::ParseTime(today + "12:00:05 AM", midnight), 0);
-  ASSERT_EQ(Utility::ParseTime(today + "01:30:05 PM", evening), 0);
-  EXPECT_EQ(evening - midnight, 13 * 3600 + 30 * 60);
-  EXPECT_EQ(Utility::FormatTime(midnight), today + "12:00:05 AM");
-  EXPECT_EQ(Utility::ParseTime("2/13/2022 11:35:30 AM", evening), -104);
-  EXPECT_EQ(Utility::ParseTime("02/13/2022 11:35:30", evening), -109);
+  const std::time_t now = std::time(nullptr);
+  const std::pair<int, const char*> cases[] = {
+      {0, "02/13/2022 12:35:30 AM"}, {12, "02/13/2022 12:35:30 PM"}, {13, "02/13/2022 01:35:30 PM"}};
+  std::time_t time = 0;
+  for (const auto& [hour, text] : cases) {
+    EXPECT_EQ(Utility::FormatTime(TimeAt(hour, -1)), text);
+    EXPECT_EQ(Utility::ParseTime(text, time), 0);
+    EXPECT_EQ(time, TimeAt(hour, std::localtime(&now)->tm_isdst)) << text;
+  }
+  EXPECT_EQ(Utility::ParseTime("2/13/2022 11:35:30 AM", time), -104);
+  EXPECT_EQ(Utility::ParseTime("02/13/2022 11:35:30", time), -109);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "platform/handle.h"
 #include "platform/registry.h"
+#include "productdata/xml/store_files.h"
 #include "productdata/xml/xml_file_accessor.h"
 #include "productdata/xml/xml_nodes.h"
 #include "productdata/xml/xml_reader_writer.h"
@@ -47,6 +48,28 @@ class XmlFiles : public testing::Test {
               0);
   }
 
+  Platform::KernelHandle OpenAsAnotherProgram() const {
+    return Platform::KernelHandle(CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE,
+                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  }
+
+  Platform::KernelHandle LockAsAnotherProgram() const {
+    Platform::KernelHandle file = OpenAsAnotherProgram();
+    OVERLAPPED start{};
+    EXPECT_TRUE(LockFileEx(file.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start));
+    return file;
+  }
+
+  // The file's time is set, because the clock may or may not have moved since the last save.
+  void SaveAsAnotherProgram(std::string_view content, bool keepTime = false) const {
+    const Platform::KernelHandle file = OpenAsAnotherProgram();
+    FILETIME time;
+    ASSERT_TRUE(GetFileTime(file.Get(), nullptr, nullptr, &time));
+    Testing::WriteFile(file_, content);
+    if (!keepTime) ++time.dwHighDateTime;
+    ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &time));
+  }
+
   const fs::path folder_ = Testing::MakeScratchFolder() / "not" / "there";
   const fs::path file_ = folder_ / "fwregistration.dat";
 };
@@ -71,6 +94,37 @@ TEST_F(XmlFiles, AreCreatedFromTheirTemplatesOnlyForAWriter) {
               AllOf(HasSubstr("<VERSION number=\"20.0\""), HasSubstr("<Shared")));
 }
 
+TEST_F(XmlFiles, LieUnderApplicationDataUnlessTheRegistryNamesAFolder) {
+  const auto below = [](const char* variable, const char* name) {
+    return std::string(std::getenv(variable)) + "\\COMMON FILES\\VARNIK\\FENWOLD\\" + name;
+  };
+  EXPECT_EQ(GetStoreFilePath(StoreType::ConfigCommon), folder_ / "fwapp_config.dat");
+  EXPECT_EQ(GetStoreFilePath(StoreType::UserConfigCommon), below("APPDATA", "fwapp_cuconfig.dat"));
+  ASSERT_EQ(RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, L"Software\\Varnik\\FenwoldCommon", L"CommonFilesDataPath"), 0);
+  EXPECT_EQ(GetStoreFilePath(kStore), below("ProgramData", "fwregistration.dat"));
+}
+
+TEST_F(XmlFiles, AreReadAgainWhenAnotherProgramHasSaved) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const auto earlier = Vesko();
+  ASSERT_EQ(earlier->SetDWORDValue("Last", 2), Ok);
+  CFWXMLDataReaderWriter store(kStore, AccessMode::Read);
+  SaveAsAnotherProgram(kHandWritten);
+
+  // A refused lock puts the reading off, and what is held stays in use.
+  {
+    const auto held = LockAsAnotherProgram();
+    EXPECT_EQ(store.OpenNode({kStore, 20}, NodeLevel::Version, AccessMode::Read).status, NotOpen);
+    EXPECT_EQ(store.GetNodeValueText("//Last"), "2");
+  }
+  uint32_t last = 0;
+  EXPECT_EQ(Vesko(AccessMode::Read)->GetDWORDValue("Last", last), Ok);
+  EXPECT_EQ(last, 3u);
+  EXPECT_EQ(store.GetNodeValueText("//Last"), "3");
+  EXPECT_EQ(earlier->GetDWORDValue("Last", last), Ok);
+  EXPECT_EQ(last, 2u);
+}
+
 TEST_F(XmlFiles, AnEmptyFileCountsAsNewAndStaysUntilASave) {
   CONTINUE_IN_FRESH_PROCESS();
   Testing::WriteFile(file_, "");
@@ -83,21 +137,20 @@ TEST_F(XmlFiles, AnEmptyFileCountsAsNewAndStaysUntilASave) {
 TEST_F(XmlFiles, ASaveKeepsWhatOthersWroteEvenUnderTheSameFileTime) {
   CONTINUE_IN_FRESH_PROCESS();
   const auto flavor = Vesko();
-  FILETIME time;
-  const Platform::KernelHandle file(CreateFileW(file_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                nullptr, OPEN_EXISTING, 0, nullptr));
-  ASSERT_TRUE(GetFileTime(file.Get(), nullptr, nullptr, &time));
-  Testing::WriteFile(file_, kHandWritten);
-  ASSERT_TRUE(SetFileTime(file.Get(), nullptr, nullptr, &time));
+  SaveAsAnotherProgram(kHandWritten, true);
 
   ASSERT_EQ(flavor->SetDWORDValue("Seats", 5), Ok);
   EXPECT_THAT(Testing::ReadFile(file_),
               AllOf(HasSubstr("<Owner>Ann &#20013; \xe9</Owner>"), HasSubstr("<Seats>5</Seats>")));
 }
 
+// Takes its own name, the other writer's, and a folder to meet in.
 CHILD_ROLE(XmlWriter) {
   NodeResult<CFWXMLFlavorNode> flavor = NotOpen;
   while (!flavor) flavor = Vesko();
+  // Both have read the file before either writes to it.
+  Testing::WriteFile(fs::path(arguments[2]) / arguments[0], "");
+  while (!fs::exists(fs::path(arguments[2]) / arguments[1])) Sleep(1);
   for (int index = 0; index < 40; ++index) {
     const std::string name = arguments[0] + std::to_string(index);
     if (flavor->SetStringValue(name.c_str(), "x") == Ok) std::printf("%s\n", name.c_str());
@@ -106,8 +159,8 @@ CHILD_ROLE(XmlWriter) {
 }
 
 TEST_F(XmlFiles, TwoProcessesKeepEveryAcknowledgedWrite) {
-  Testing::ChildProcess writers[] = {Testing::StartChildRole("XmlWriter", {"A"}),
-                                     Testing::StartChildRole("XmlWriter", {"B"})};
+  Testing::ChildProcess writers[] = {Testing::StartChildRole("XmlWriter", {"A", "B", folder_.string()}),
+                                     Testing::StartChildRole("XmlWriter", {"B", "A", folder_.string()})};
   for (auto& writer : writers) ASSERT_EQ(writer.Wait(), 0u);
   const std::string content = Testing::ReadFile(file_);
   for (auto& writer : writers) {
@@ -145,13 +198,8 @@ TEST_F(XmlFiles, AChangeThatWasNotSavedLeavesNoTrace) {
   const auto flavor = Vesko();
   ExpectChangesRefused(*Vesko(AccessMode::Read32BitView).node, AccessMode::Read32BitView, [] { return nullptr; });
   ExpectChangesRefused(*flavor.node, kWrite, [] { return std::make_shared<Testing::FullDisk>(); });
-  ExpectChangesRefused(*flavor.node, kWrite, [&] {
-    auto other = std::make_shared<Platform::KernelHandle>(CreateFileW(
-        file_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
-    OVERLAPPED start{};
-    EXPECT_TRUE(LockFileEx(other->Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start));
-    return other;
-  });
+  ExpectChangesRefused(*flavor.node, kWrite,
+                       [&] { return std::make_shared<Platform::KernelHandle>(LockAsAnotherProgram()); });
   EXPECT_EQ(Testing::ReadFile(file_), kHandWritten);
 
   ASSERT_EQ(flavor->SetStringValue("Saved", "yes"), Ok);

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "productdata/names.h"
@@ -8,8 +9,9 @@
 namespace {
 
 constexpr size_t kMaxValueNameLength = 255;
-// The registry's longest name, in a code page with two bytes to a character.
-constexpr DWORD kNameBufferSize = 2 * 16384;
+// Room for the registry's longest name at two bytes to a character. It must not be more: RegEnumValueA takes the size
+// as a SHORT, and answers ERROR_MORE_DATA when that overflows.
+constexpr DWORD kNameBufferSize = SHRT_MAX;
 
 bool IsOverlongValueName(const char* name) { return name && std::strlen(name) > kMaxValueNameLength; }
 

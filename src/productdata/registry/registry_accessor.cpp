@@ -66,9 +66,11 @@ KeyResult CreateStoreKey(HKEY hive, const std::string& path, AccessMode mode, co
 }
 
 DataStatus QueryRegistryValue(HKEY key, const char* name, RegistryValue& value) {
-  DWORD size = MAX_PATH;
+  DWORD size = 0;
   LSTATUS error = ERROR_MORE_DATA;
   while (error == ERROR_MORE_DATA) {
+    // More than was asked for: a text stored without its terminator may need room for one.
+    size += MAX_PATH;
     value.bytes.assign(size, '\0');
     error = RegQueryValueExA(key, name, nullptr, &value.type, reinterpret_cast<BYTE*>(value.bytes.data()), &size);
   }

@@ -100,9 +100,9 @@ NodeResult<IFWDataNode> CFWXMLDataReaderWriter::OpenOrCreateNode(const NodeAddre
   if (status != DataStatus::Ok) return status == DataStatus::PathTooLong ? status : DataStatus::NotOpen;
 
   const CXMLFileLocker locker(address.store, mode);
-  // The document of another store must not answer in place of this one's.
-  if (!CFWXMLDataFileAccessor::Instance().GetDocument(document_, address.store, mode, status)) document_.Reset();
-  XmlNode element = SelectNode(path_);
+  // After a failure the document held so far stays, but it may be stale or another store's.
+  const bool isCurrent = CFWXMLDataFileAccessor::Instance().GetDocument(document_, address.store, mode, status);
+  XmlNode element = isCurrent ? SelectNode(path_) : nullptr;
   const bool isNew = !element;
   if (isNew) {
     status = create ? CreatePath(address.store, mode, element) : DataStatus::NotOpen;
