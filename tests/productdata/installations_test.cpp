@@ -120,14 +120,21 @@ TEST_F(Installations, AreSelectedByVersionAndListsTellWhyTheyAreEmpty) {
 TEST_F(Installations, AreFoundByManyThreadsAtOnce) {
   SetCommonFiles(CatalogFolder(kSampleCatalog));
   Install({L"29.0\\vesko", 29, "fwwVesko.exe"});
-  Install({L"13.0\\kesh", 13, nullptr, "Flavor=kesh"});
-  Install({L"13.0\\zuvi", 13, nullptr, "Flavor=zuvi"});
+  const std::pair<std::string, std::string> hosts[] = {
+      {"kesh", Install({L"13.0\\kesh", 13, nullptr, "Flavor=kesh"})},
+      {"zuvi", Install({L"13.0\\zuvi", 13, nullptr, "Flavor=zuvi"})},
+  };
+  const auto ask = [](const std::string& flavor, const std::string& exe) {
+    EXPECT_EQ(Utility::CountVersionFlavors(-1, true), 3u);
+    for (int round = 0; round < 100; ++round) {
+      ASSERT_EQ(Utility::ReadFlavorBesideExe(exe, true), flavor);
+      // Every read empties the cache first, and nobody may see it so.
+      for (int look = 0; look < 100; ++look) ASSERT_NE(Utility::ReadFlavorBesideExe(exe, false), "");
+    }
+  };
   std::vector<std::jthread> threads;
-  for (int thread = 0; thread < 8; ++thread) {
-    threads.emplace_back([] {
-      for (int round = 0; round < 10; ++round) EXPECT_EQ(Utility::CountVersionFlavors(-1, true), 3u);
-    });
-  }
+  for (int thread = 0; thread < 8; ++thread)
+    threads.emplace_back(ask, hosts[thread % 2].first, hosts[thread % 2].second);
 }
 
 TEST_F(Installations, CatalogIsSoughtInTheCurrentFolderThenEachViewAndReadOnce) {
