@@ -104,6 +104,13 @@ TEST(DesEde3, IsSingleDesWhenTheKeysAreEqual) {
   EXPECT_EQ(ToHex(block), "3fa40e8a984d4815");
 }
 
+// The short examples leave some S-box entries unread. This is the last block that OpenSSL gives for the same message.
+TEST(DesEde3, ALongMessageReachesEveryTableEntry) {
+  const Bytes key = FromHex("0123456789abcdef 23456789abcdef01 456789abcdef0123");
+  const Outcome encrypted = Encrypt(Encryptor(CkParamDesEde3Cbc, kZeroIv, key).Get(), Bytes(4096));
+  EXPECT_TRUE(ToHex(encrypted.output).ends_with("486d9f36cf167835"));
+}
+
 TEST(Rc2, GivesTheVectorsOfRfc2268) {
   const std::tuple<const char*, uint32_t, const char*, const char*> vectors[] = {
       {"0000000000000000", 63, "0000000000000000", "ebb773f993278eff"},
@@ -195,6 +202,12 @@ TEST(Rc4, ContinuesFromAnEncodedStateUnlessItIsUnsound) {
     const CkBytes state = CkBytesOf(broken);
     EXPECT_EQ(resume(&state, 513).status, 514) << offset;
   }
+
+  ExpectSurvivesFailedAllocations([&] {
+    CkAlgorithmHolder resumed;
+    if (int status = CkAlgorithmCreate(resumed.Put())) return status;
+    return descriptor.decode(resumed.Get(), nullptr, &encoding, kCkEncryptMethods);
+  });
 }
 
 TEST(Ciphers, RefuseBadParametersAndKeys) {

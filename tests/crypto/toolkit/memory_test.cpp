@@ -15,6 +15,17 @@ TEST(Memory, ComparisonsAreUnsigned) {
   EXPECT_EQ(CkStrCmp("az", "a"), 1);
 }
 
+TEST(Memory, ReallocatingKeepsTheContentAndNeverGivesNothing) {
+  auto* text = static_cast<char*>(CkMemRealloc(nullptr, 4));
+  ASSERT_NE(text, nullptr);
+  CkStrCpy(text, "abc");
+  text = static_cast<char*>(CkMemRealloc(text, 4096));
+  EXPECT_STREQ(text, "abc");
+  text = static_cast<char*>(CkMemRealloc(text, 0));
+  EXPECT_NE(text, nullptr);
+  CkMemFree(text);
+}
+
 TEST(Memory, SizesThatWouldWrapFail) {
   const AllocationWatch watch;
   CkArray<uint64_t> words;

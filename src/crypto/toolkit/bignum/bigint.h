@@ -85,7 +85,8 @@ void CkBigIntAddSquares(const CkBigInt& a, CkBigInt& r);
 
 // Bits and shifts. Bit indexes are never negative, and a shift by less than one does nothing.
 
-// 0 for an empty integer; zero and one both have length 1.
+// 0 for an empty integer; zero and one both have length 1. Saturates, so that a huge value never passes for a short
+// one.
 uint32_t CkBigIntBitLength(const CkBigInt& a);
 // The leading zero bits of the top word.
 void CkWordLeadingZeros(const CkBigInt& a, int& count);

@@ -30,7 +30,8 @@ void ShiftBitsRight(int bits, CkBigInt& r) {
 
 uint32_t CkBigIntBitLength(const CkBigInt& a) {
   if (a.used == 0) return 0;
-  return static_cast<uint32_t>(a.used) * kCkWordBits - std::countl_zero(a.words[a.used - 1] | 1);
+  const int64_t bits = int64_t{a.used} * kCkWordBits - std::countl_zero(a.words[a.used - 1] | 1);
+  return static_cast<uint32_t>(std::min<int64_t>(bits, UINT32_MAX));
 }
 
 void CkWordLeadingZeros(const CkBigInt& a, int& count) { count = std::countl_zero(a.words[a.used - 1]); }

@@ -10,6 +10,9 @@ namespace {
 
 constexpr uint32_t kNumbersPerWindow = sizeof(CkExponentWindow) / sizeof(uint32_t);
 
+// Bit positions are signed 32-bit numbers.
+constexpr uint32_t kMaxExponentBits = INT32_MAX;
+
 // The exponent lengths from which one more window bit repays its larger table.
 constexpr int kSmallestWindow = 2;
 constexpr uint32_t kWindowThresholds[] = {19, 80, 382, 1020};
@@ -73,6 +76,7 @@ int CkExponentRecode(const CkBigInt& exponent, int& windowSize, CkArray<CkExpone
   const uint32_t bits = CkBigIntBitLength(exponent);
   windowSize = CkExponentWindowSize(bits);
   count = 0;
+  if (bits > kMaxExponentBits) return CkArithStatus::kNoMemory;
   if (!list.Allocate((bits + windowSize - 2) / windowSize + 1)) return CkArithStatus::kNoMemory;
   count = list.size() * kNumbersPerWindow;
 

@@ -14,6 +14,11 @@ CkWord CkKernelSub(CkWord* out, const CkWord* a, const CkWord* b, int n);
 CkWord CkKernelMulAdd(CkWord* out, const CkWord* a, int n, CkWord w);
 CkWord CkKernelMulSub(CkWord* out, const CkWord* a, int n, CkWord w);
 
+// Adds the carry into out[0] and on upward for as long as words overflow. The sum must fit the array.
+inline void CkKernelCarry(CkWord* out, CkWord carry) {
+  for (; carry != 0; ++out) carry = __builtin_add_overflow(*out, carry, out);
+}
+
 // 1, 0 or -1 as a is above, equal to or below b.
 int CkKernelCompare(const CkWord* a, const CkWord* b, int n);
 

@@ -33,8 +33,7 @@ class PaddedOperand {
 // Adds a product of a low and a high half into the middle of the whole product.
 void AddCrossProduct(CkWord* product, const CkWord* cross, CkWord crossCarry) {
   CkWord* middle = product + kHalfWords;
-  CkWord carry = crossCarry + CkKernelAdd(middle, middle, cross, kSplitWords);
-  for (CkWord* word = middle + kSplitWords; carry != 0; ++word) carry = __builtin_add_overflow(*word, carry, word);
+  CkKernelCarry(middle + kSplitWords, crossCarry + CkKernelAdd(middle, middle, cross, kSplitWords));
 }
 
 void SquareByHalves(CkWord* product, const CkWord* a) {

@@ -3,14 +3,6 @@
 #include "crypto/toolkit/bignum/bigint.h"
 #include "crypto/toolkit/bignum/kernels.h"
 
-namespace {
-
-void Carry(CkWord carry, CkWord* word) {
-  for (; carry != 0; ++word) carry = __builtin_add_overflow(*word, carry, word);
-}
-
-}  // namespace
-
 int CkBigIntMul(const CkBigInt& a, const CkBigInt& b, CkBigInt& r) {
   const int n = a.used + b.used;
   CK_TRY(CkBigIntReserve(n, r));
@@ -26,7 +18,7 @@ int CkBigIntMul(const CkBigInt& a, const CkBigInt& b, CkBigInt& r) {
 
 void CkBigIntMulAddRow(CkWord w, const CkBigInt& a, int aOffset, int n, CkBigInt& r, int rOffset) {
   CkWord* row = r.words + rOffset;
-  Carry(CkKernelMulAdd(row, a.words + aOffset, n, w), row + n);
+  CkKernelCarry(row + n, CkKernelMulAdd(row, a.words + aOffset, n, w));
 }
 
 void CkBigIntAddSquares(const CkBigInt& a, CkBigInt& r) {
@@ -39,5 +31,5 @@ void CkBigIntAddSquares(const CkBigInt& a, CkBigInt& r) {
     pair[0] = CkLowWord(sum);
     pair[1] = CkHighWord(sum);
   }
-  Carry(carry, pair);
+  CkKernelCarry(pair, carry);
 }

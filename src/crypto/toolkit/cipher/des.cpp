@@ -174,3 +174,5 @@ void CkDesExpandKeyDecrypt(CkDesKey& key, const uint8_t* bytes) {
 int CkDesBlock(const CkDesKey& key, uint8_t* out, const uint8_t* in) { return RunPasses({&key, 1}, out, in); }
 
 int CkDesEde3Block(const CkDesEde3Key& key, uint8_t* out, const uint8_t* in) { return RunPasses(key, out, in); }
+
+int CkDesUnavailable() { return CkMethodStatus::kMissingParameter; }

@@ -19,3 +19,6 @@ void CkDesExpandKeyDecrypt(CkDesKey& key, const uint8_t* bytes);
 
 int CkDesBlock(const CkDesKey& key, uint8_t* out, const uint8_t* in);
 int CkDesEde3Block(const CkDesEde3Key& key, uint8_t* out, const uint8_t* in);
+
+// For a slot that a method built on DES leaves unserved: answers CkMethodStatus::kMissingParameter.
+[[nodiscard]] int CkDesUnavailable();

@@ -1,4 +1,5 @@
 // The arithmetic against Boost.Multiprecision, on operands chosen to provoke every carry and correction.
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -118,6 +119,21 @@ TEST_F(BigInt, SizesThatWouldWrapAreLackOfMemory) {
   EXPECT_EQ(CkBigIntGrow((1 << 29) + 1, x), 256);
   EXPECT_EQ(x.words, nullptr);
   EXPECT_EQ(InPlace(CkBigIntShiftLeftWords, INT32_MAX, 5), -256);
+}
+
+// In 32 bits their lengths would read as negative and as 1, and either would give the base as the power.
+TEST_F(BigInt, ExponentsTooLongToCountAreLackOfMemory) {
+  for (const int words : {(1 << 25) + 2, (1 << 26) + 1}) {
+    // Only the ends are written, and the integer does not own the array, so that the rest is never paged in.
+    const std::unique_ptr<CkWord[]> array(new CkWord[words]);
+    array[0] = 0;
+    array[words - 1] = 1;
+    CkBigInt exponent, r;
+    exponent.used = words;
+    exponent.words = array.get();
+    EXPECT_EQ(CkModExp(Int(2), exponent, Int(7), r, nullptr), 256) << words;
+    CkBigIntInit(exponent);
+  }
 }
 
 TEST_F(BigInt, SumsDifferencesAndProducts) {
