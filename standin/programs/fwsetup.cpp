@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 
 // Its presence is what marks the flavor of Product as installed.
 constexpr wchar_t kFlavorProgram[] = L"fwwVesko.exe";
+constexpr wchar_t kRevocationListFolder[] = L"Components\\Services";
 
 // The least that a product catalogue can hold: one product of the one flavor.
 constexpr char kCatalog[] =
@@ -53,7 +54,7 @@ void WriteCatalog() {
 }
 
 void InstallFiles() {
-  fs::create_directories(kProgramFolder);
+  fs::create_directories(Installed(kRevocationListFolder));
   fs::create_directories(kCommonFilesFolder);
   CopyProgramFile(kHostProgram, kHostProgram);
   CopyProgramFile(kHostProgram, kFlavorProgram);
