@@ -5,8 +5,6 @@
 #include <dbghelp.h>
 
 #include <mutex>
-#include <new>
-#include <vector>
 
 #include "platform/handle.h"
 #include "platform/lifetime.h"
@@ -22,8 +20,8 @@ std::mutex& DbgHelpLock() {
   return *lock;
 }
 
-// DbgHelp tells its users apart by their process handles. Under the pseudo handle we would share, and then end, the
-// symbol session that the client may have.
+// DbgHelp tells its users apart by their process handles. Under the pseudo handle it might load symbols into the
+// session that the client may have.
 Platform::KernelHandle OwnProcessHandle() {
   const HANDLE process = GetCurrentProcess();
   HANDLE copy = nullptr;
@@ -31,42 +29,20 @@ Platform::KernelHandle OwnProcessHandle() {
   return Platform::KernelHandle(copied ? copy : nullptr);
 }
 
-struct LoadedModule {
-  DWORD64 base;
-  ULONG size;
-};
-
-std::vector<LoadedModule> ListModules(HANDLE process) {
-  // No exception may pass through DbgHelp.
-  const auto add = [](PCSTR, DWORD64 base, ULONG size, void* list) -> BOOL {
-    try {
-      static_cast<std::vector<LoadedModule>*>(list)->push_back({base, size});
-      return TRUE;
-    } catch (const std::bad_alloc&) {
-      return FALSE;
-    }
-  };
-  std::vector<LoadedModule> modules;
-  EnumerateLoadedModules64(process, add, &modules);
-  return modules;
+HMODULE FindModuleOfAddress(DWORD64 address) {
+  void* imageBase = nullptr;
+  return static_cast<HMODULE>(RtlPcToFileHeader(reinterpret_cast<void*>(address), &imageBase));
 }
 
-HMODULE FindModuleOfAddress(const std::vector<LoadedModule>& modules, DWORD64 address) {
-  for (const auto& [base, size] : modules) {
-    if (address >= base && address - base < size) return reinterpret_cast<HMODULE>(base);
-  }
-  return nullptr;
-}
-
-// These two answer from the loaded images, so that no symbols need be loaded, from a symbol server least of all.
+// These two answer from the loaded images, so the walk needs no symbol session: starting one takes far longer than the
+// walk, and may lead to a symbol server.
 void* CALLBACK FindUnwindEntry(HANDLE, DWORD64 address) {
   DWORD64 imageBase = 0;
   return RtlLookupFunctionEntry(address, &imageBase, nullptr);
 }
 
 DWORD64 CALLBACK FindImageBase(HANDLE, DWORD64 address) {
-  void* imageBase = nullptr;
-  return reinterpret_cast<DWORD64>(RtlPcToFileHeader(reinterpret_cast<void*>(address), &imageBase));
+  return reinterpret_cast<DWORD64>(FindModuleOfAddress(address));
 }
 
 std::string PathOf(HMODULE module) { return Platform::ToAnsi(Platform::ModulePath(module)); }
@@ -79,11 +55,10 @@ std::optional<std::string> WalkToOtherModule(HANDLE process) {
   frame.AddrFrame = {context.Rbp, 0, AddrModeFlat};
   frame.AddrStack = {context.Rsp, 0, AddrModeFlat};
 
-  const std::vector<LoadedModule> modules = ListModules(process);
   const std::string ownPath = PathOf(Platform::ThisModule());
   while (StackWalk64(IMAGE_FILE_MACHINE_AMD64, process, GetCurrentThread(), &frame, &context, nullptr, FindUnwindEntry,
                      FindImageBase, nullptr)) {
-    const HMODULE module = FindModuleOfAddress(modules, frame.AddrPC.Offset);
+    const HMODULE module = FindModuleOfAddress(frame.AddrPC.Offset);
     if (!module) break;
     std::string path = PathOf(module);
     if (Util::StrCompare(path.c_str(), ownPath.c_str(), Util::kIgnoreCase) != 0) return path;
@@ -96,7 +71,5 @@ std::optional<std::string> WalkToOtherModule(HANDLE process) {
 std::optional<std::string> FindCallingModule() {
   const std::lock_guard guard(DbgHelpLock());
   const Platform::KernelHandle process = OwnProcessHandle();
-  if (!process || !SymInitialize(process.Get(), nullptr, FALSE)) return std::nullopt;
-  const Platform::ScopeExit endSession([&] { SymCleanup(process.Get()); });
-  return WalkToOtherModule(process.Get());
+  return process ? WalkToOtherModule(process.Get()) : std::nullopt;
 }
