@@ -6,6 +6,7 @@
 #include "idl/host.h"
 #include "platform/com_ptr.h"
 #include "requestprocessor/verification/cert_verifier.h"
+#include "requestprocessor/verification/system_calls.h"
 #include "requestprocessor/verification/trusted_signers.h"
 
 namespace {
@@ -62,7 +63,7 @@ std::optional<std::string> AskHostForCallerPath() {
       FAILED(identity->get_CallerPath(path.Put())) || path.View().empty()) {
     return std::nullopt;
   }
-  return path.ToAnsi();
+  return ToAnsiPath(path.View());
 }
 
 }  // namespace

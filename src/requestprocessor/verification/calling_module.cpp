@@ -9,8 +9,7 @@
 #include "platform/handle.h"
 #include "platform/lifetime.h"
 #include "platform/module.h"
-#include "platform/text.h"
-#include "util/cstring.h"
+#include "requestprocessor/verification/system_calls.h"
 
 namespace {
 
@@ -45,8 +44,6 @@ DWORD64 CALLBACK FindImageBase(HANDLE, DWORD64 address) {
   return reinterpret_cast<DWORD64>(FindModuleOfAddress(address));
 }
 
-std::string PathOf(HMODULE module) { return Platform::ToAnsi(Platform::ModulePath(module)); }
-
 std::optional<std::string> WalkToOtherModule(HANDLE process) {
   CONTEXT context{};
   RtlCaptureContext(&context);
@@ -55,13 +52,11 @@ std::optional<std::string> WalkToOtherModule(HANDLE process) {
   frame.AddrFrame = {context.Rbp, 0, AddrModeFlat};
   frame.AddrStack = {context.Rsp, 0, AddrModeFlat};
 
-  const std::string ownPath = PathOf(Platform::ThisModule());
   while (StackWalk64(IMAGE_FILE_MACHINE_AMD64, process, GetCurrentThread(), &frame, &context, nullptr, FindUnwindEntry,
                      FindImageBase, nullptr)) {
     const HMODULE module = FindModuleOfAddress(frame.AddrPC.Offset);
     if (!module) break;
-    std::string path = PathOf(module);
-    if (Util::StrCompare(path.c_str(), ownPath.c_str(), Util::kIgnoreCase) != 0) return path;
+    if (module != Platform::ThisModule()) return ToAnsiPath(Platform::ModulePath(module));
   }
   return std::nullopt;
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/module.h"
 #include "platform/text.h"
 #include "requestprocessor/verification/calling_module.h"
 #include "requestprocessor/verification/certificate_chain.h"
@@ -55,11 +56,18 @@ HRESULT AskTrustProvider(const std::wstring& path, HANDLE file) {
   return WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &request);
 }
 
+// The lookup takes any module with ".EXE" in its path, and spells the path with look-alike characters if it must.
+bool NamesOwnProgram(const char* path) {
+  return CompareStringOrdinal(Platform::ToWide(path).c_str(), -1, Platform::ModulePath(nullptr).c_str(), -1, TRUE) ==
+         CSTR_EQUAL;
+}
+
 }  // namespace
 
 VerifyStatus CCertVerifier::GetCallingExeName(std::string& path) {
   Util::TString image;
-  if (!ProcessImageLookup().GetProcessImagePath(GetCurrentProcessId(), image, MAX_PATH)) {
+  if (!ProcessImageLookup().GetProcessImagePath(GetCurrentProcessId(), image, MAX_PATH) ||
+      !NamesOwnProgram(image.CStr())) {
     kVerifierLog.Error("Failed getting name of calling exe.");
     return VerifyStatus::NoCallingExe;
   }
@@ -97,7 +105,9 @@ VerifyStatus CCertVerifier::VerifyFile(const std::string& path, FileRole role) t
 }
 
 VerifyStatus CCertVerifier::VerifyAuthenticode(HANDLE file, FileRole role) {
-  trustResult_ = AskTrustProvider(Platform::ToWide(path_), file);
+  // The signer is read from the first entry, so that must be the one which the trust provider judges.
+  trustResult_ =
+      StartsWithForeignCertificate(file) ? TRUST_E_NOSIGNATURE : AskTrustProvider(Platform::ToWide(path_), file);
   const auto* outcome = std::ranges::find(kTrustOutcomes, trustResult_, &TrustOutcome::result);
   const bool known = outcome != std::end(kTrustOutcomes);
   if (role == FileRole::EmbeddedModule) {

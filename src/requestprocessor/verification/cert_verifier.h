@@ -34,7 +34,7 @@ class CCertVerifier {
   DATE GetIssueDate() const { return signer_.issueDate; }
   DATE GetExpirationDate() const { return signer_.expirationDate; }
   const std::string& GetFileName() const { return path_; }
-  // What WinVerifyTrust answered.
+  // What WinVerifyTrust answered; TRUST_E_NOSIGNATURE when there was nothing to ask it about.
   HRESULT GetTrustResult() const { return trustResult_; }
 
  private:

@@ -5,9 +5,10 @@
 
 namespace {
 
-// A certificate that names a trusted issuer without bearing its signature does not lead to a trusted root either.
+// The way to a trusted root is also broken where a certificate lacks the signature of the issuer that it names, or
+// where that issuer is no authority.
 constexpr DWORD kNotRooted = CERT_TRUST_IS_UNTRUSTED_ROOT | CERT_TRUST_IS_PARTIAL_CHAIN | CERT_TRUST_IS_CYCLIC |
-                             CERT_TRUST_IS_NOT_SIGNATURE_VALID;
+                             CERT_TRUST_IS_NOT_SIGNATURE_VALID | CERT_TRUST_INVALID_BASIC_CONSTRAINTS;
 
 void LogFailedCall(const char* function) {
   kVerifierLog.Debug(Platform::Format("Error 0x%lX returned by %s!", GetLastError(), function));

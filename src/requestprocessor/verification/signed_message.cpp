@@ -29,6 +29,11 @@ bool IsNamedBy(const CMSG_SIGNER_INFO& signer, CERT_INFO& certificate) {
 
 }  // namespace
 
+bool StartsWithForeignCertificate(HANDLE file) {
+  WIN_CERTIFICATE header{};
+  return ImageGetCertificateHeader(file, 0, &header) && header.wCertificateType != WIN_CERT_TYPE_PKCS_SIGNED_DATA;
+}
+
 std::vector<BYTE> ReadSignatureData(HANDLE file) {
   RequireCertificateEntry(file);
   WIN_CERTIFICATE probe{};

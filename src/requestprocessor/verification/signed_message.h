@@ -6,6 +6,9 @@
 
 #include "requestprocessor/verification/crypt_handles.h"
 
+// Whether the file has a certificate table whose first entry is of another kind than an Authenticode signature.
+bool StartsWithForeignCertificate(HANDLE file);
+
 // The content of the first entry in the file's certificate table.
 std::vector<BYTE> ReadSignatureData(HANDLE file);
 

@@ -1,6 +1,10 @@
 // Signed programs drive the registered module, and report what the host was told.
 
+#include "platform/lifetime.h"
+#include "platform/registry.h"
+#include "platform/text.h"
 #include "signed_files.h"
+#include "standin/installation.h"
 
 namespace {
 
@@ -15,22 +19,22 @@ const std::string kInvalid = "2|0|0||||0";
 struct Case {
   std::filesystem::path program;
   Testing::Arguments arguments;
-  std::string told;
+  std::string report;
 };
 
-void ExpectHostIsTold(const std::vector<Case>& cases) {
+void ExpectReports(const std::vector<Case>& cases) {
   TrustTestRoot();
   std::vector<Testing::ChildProcess> callers;
   for (const Case& each : cases) callers.emplace_back(each.program, each.arguments);
   for (size_t index = 0; index < cases.size(); ++index) {
     SCOPED_TRACE(cases[index].program.filename().string() + " " + testing::PrintToString(cases[index].arguments));
     EXPECT_EQ(callers[index].Wait(), 0u);
-    EXPECT_EQ(callers[index].Output(), cases[index].told);
+    EXPECT_EQ(callers[index].Output(), cases[index].report);
   }
 }
 
 TEST(CallerVerification, TellsTheHostWhoSignedTheProgram) {
-  ExpectHostIsTold({
+  ExpectReports({
       {SignedFile("unsigned.exe"), {"Any"}, kUnsigned},
       {SignedFile("outsider.exe"), {"Any"}, kOutsider},
       {SignedFile("trusted.exe"), {"Any"}, "1" + kVarnik + "1"},
@@ -46,7 +50,7 @@ TEST(CallerVerification, TrustsTheDeveloperNetworkByTheNameKnownAtTheFirstCall) 
   const auto network = SignedFile("network.exe");
   const auto connector = Testing::MakeScratchFolder() / "fwwebconnector.exe";
   std::filesystem::copy_file(network, connector);
-  ExpectHostIsTold({
+  ExpectReports({
       {network, {"Linkwell"}, "1" + kVarnik + "1"},
       {network, {"Any"}, "1" + kVarnik + "0"},
       {network, {"Linkwell", "version-first"}, "1" + kVarnik + "0"},
@@ -58,12 +62,55 @@ TEST(CallerVerification, TrustsTheDeveloperNetworkByTheNameKnownAtTheFirstCall) 
 TEST(CallerVerification, LooksBehindAnUntrustedProgram) {
   const auto path = [](const char* name) { return SignedFile(name).string(); };
   const auto outsider = SignedFile("outsider.exe");
-  ExpectHostIsTold({
+  ExpectReports({
       {SignedFile("unsigned.exe"), {"Any", "plugin", path("trusted.dll")}, "1" + kVarnik + "1"},
       {outsider, {"Any", "plugin", path("revoked.dll")}, kRevoked},
       {outsider, {"Any", "plugin", path("forged-root.dll")}, kOutsider},
       {outsider, {"Any", "identity", path("trusted.exe")}, "1" + kVarnik + "1"},
       {outsider, {"Any", "identity", path("network.exe")}, kOutsider},
+  });
+}
+
+TEST(CallerVerification, DoesNotTakeAnotherFileForTheCaller) {
+  const auto folder = Testing::MakeScratchFolder();
+  const auto copy = [&](const char* source, const wchar_t* name) {
+    std::filesystem::copy_file(SignedFile(source), folder / name);
+    return folder / name;
+  };
+  // In ANSI, a "t" with a stroke becomes a plain one.
+  copy("trusted.exe", L"t.exe");
+  copy("trusted.dll", L"t.dll");
+  const auto program = copy("unsigned.exe", L"\u0167.exe");
+  const auto plugin = copy("forged-root.dll", L"\u0167.dll");
+  const auto inUtf8 = [](const std::filesystem::path& path) { return Platform::ToAnsi(path.native(), CP_UTF8); };
+  ExpectReports({
+      {program, {"Any"}, kUnsigned},
+      {SignedFile("revoked.exe"), {"Any", "plugin", inUtf8(plugin)}, kRevoked},
+      {SignedFile("unsigned.exe"), {"Any", "identity", inUtf8(program)}, kUnsigned},
+      {copy("unsigned.exe", L"client.com"), {"Any", "load", SignedFile("trusted.exe").string()}, kUnsigned},
+  });
+}
+
+TEST(CallerVerification, LetsOnlyATrustedSignerFindAHostThatIsOlderThanTheSdk) {
+  const auto trusted = SignedFile("trusted.exe");
+  const auto host = std::filesystem::path(StandIn::kProgramFolder) / StandIn::kHostProgram;
+  const auto folder = Testing::MakeScratchFolder();
+  ExpectReports({{trusted, {"Any", "find-host"}, "found"}});
+
+  std::filesystem::rename(host, folder / "hidden.exe");
+  const Platform::ScopeExit restore([&] { std::filesystem::rename(folder / "hidden.exe", host); });
+  ExpectReports({{trusted, {"Any", "find-host"}, "not found"}});
+
+  constexpr wchar_t kOldKey[] = L"Software\\Varnik\\Fenwold\\9.0";
+  ASSERT_EQ(Platform::WriteRegistryText(HKEY_LOCAL_MACHINE, kOldKey, L"Path", Testing::BuiltFile("versioned_9.exe")),
+            ERROR_SUCCESS);
+  const Platform::ScopeExit uninstall([&] { RegDeleteKeyW(HKEY_LOCAL_MACHINE, kOldKey); });
+  const auto connector = folder / "FWWebConnector.exe";
+  std::filesystem::copy_file(SignedFile("network.exe"), connector);
+  ExpectReports({
+      {trusted, {"Any", "find-host"}, "found"},
+      {SignedFile("outsider.exe"), {"Any", "find-host"}, "not found"},
+      {connector, {"Any", "find-host"}, "not found"},
   });
 }
 

@@ -51,7 +51,8 @@ TEST_F(CertVerifier, KeepsTheDetailsOfTheLastFileOnly) {
 }
 
 TEST_F(CertVerifier, RefusesEveryChainThatDoesNotLeadToATrustedRoot) {
-  for (const char* name : {"forged-root.exe", "missing-root.exe", "forged-issuer.exe"}) {
+  for (const char* name :
+       {"forged-root.exe", "missing-root.exe", "forged-issuer.exe", "namesake-root.exe", "self-appointed.exe"}) {
     EXPECT_EQ(Verify(SignedFile(name)), VerifyStatus::Invalid) << name;
     EXPECT_FALSE(verifier_.GetSubjectName()) << name;
   }
@@ -73,6 +74,7 @@ TEST_F(CertVerifier, GivesAStatusForDamagedCertificateData) {
       {"only a header", overwritten(table, "\x08\0\0\0"s)},
       {"shorter than a header", overwritten(table, "\x04\0\0\0"s)},
       {"huge length", overwritten(table, "\xF0\xFF\xFF\xFF")},
+      {"not marked as a signature", overwritten(table + 6, "\x01\0\xFF"s)},
       {"cut short", intact.substr(0, table + 100)},
       {"no message", overwritten(table + 8, std::string(64, '\xFF'))},
       {"another signer's serial number", overwritten(intact.rfind("\x7F\x0A\x01"), "\x7E")},
