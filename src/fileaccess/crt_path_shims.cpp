@@ -8,12 +8,11 @@
 
 #include "fileaccess/crt_shims.h"
 #include "fileaccess/shim_call.h"
-#include "platform/text.h"
 
 namespace Util {
 namespace {
 
-std::string Pmode(int pmode) { return Platform::Format("pmode,%d ,", pmode); }
+constexpr char kPmode[] = "pmode,%d ,";
 
 int Rename(const ShimCall& call, const char* oldPath, const char* newPath) {
   const TString from = call.RequestAs("old", oldPath);
@@ -68,35 +67,35 @@ intptr_t FindFirst(const char* pattern, Record* found) {
 }  // namespace
 
 int _FW_access(const char* path, int mode, const char* sourceFile, int line) {
-  return _access(SHIM(_FW_access).Request(path, SpacedMode(mode)).CStr(), mode);
+  return _access(SHIM(_FW_access).Request(path, kSpacedMode, mode).CStr(), mode);
 }
 
 int _FW_taccess(const char* path, int mode, const char* sourceFile, int line) {
-  return _access(SHIM(_FW_taccess).Request(path, SpacedMode(mode)).CStr(), mode);
+  return _access(SHIM(_FW_taccess).Request(path, kSpacedMode, mode).CStr(), mode);
 }
 
 int _FWaccess(const char* path, int mode, const char* sourceFile, int line) {
-  return _access(SHIM(_FWaccess).Request(path, SpacedMode(mode)).CStr(), mode);
+  return _access(SHIM(_FWaccess).Request(path, kSpacedMode, mode).CStr(), mode);
 }
 
 errno_t _FW_access_s(const char* path, int mode, const char* sourceFile, int line) {
-  return _access_s(SHIM(_FW_access_s).Request(path, SpacedMode(mode)).CStr(), mode);
+  return _access_s(SHIM(_FW_access_s).Request(path, kSpacedMode, mode).CStr(), mode);
 }
 
 errno_t _FW_taccess_s(const char* path, int mode, const char* sourceFile, int line) {
-  return _access_s(SHIM(_FW_taccess_s).Request(path, SpacedMode(mode)).CStr(), mode);
+  return _access_s(SHIM(_FW_taccess_s).Request(path, kSpacedMode, mode).CStr(), mode);
 }
 
 int _FW_chmod(const char* path, int pmode, const char* sourceFile, int line) {
-  return _chmod(SHIM(_FW_chmod).Request(path, Pmode(pmode)).CStr(), pmode);
+  return _chmod(SHIM(_FW_chmod).Request(path, kPmode, pmode).CStr(), pmode);
 }
 
 int _FW_tchmod(const char* path, int pmode, const char* sourceFile, int line) {
-  return _chmod(SHIM(_FW_tchmod).Request(path, Pmode(pmode)).CStr(), pmode);
+  return _chmod(SHIM(_FW_tchmod).Request(path, kPmode, pmode).CStr(), pmode);
 }
 
 int _FWchmod(const char* path, int pmode, const char* sourceFile, int line) {
-  return _chmod(SHIM(_FWchmod).Request(path, SpacedMode(pmode)).CStr(), pmode);
+  return _chmod(SHIM(_FWchmod).Request(path, kSpacedMode, pmode).CStr(), pmode);
 }
 
 int _FW_chdir(const char* path, const char* sourceFile, int line) {
@@ -174,52 +173,52 @@ int _FW_tstat(const char* path, struct _stat64i32* record, const char* sourceFil
 }
 
 intptr_t _FW_findfirst(const char* pattern, _finddata32_t* found, const char* sourceFile, int line) {
-  SHIM(_FW_findfirst).Announce(Quoted(pattern), " w/ _finddata32_t *fileinfo");
+  SHIM(_FW_findfirst).Announce(R"(("%s"); w/ _finddata32_t *fileinfo)", Printable(pattern));
   return FindFirst(pattern, found);
 }
 
 intptr_t _FW_tfindfirst(const char* pattern, _finddata32_t* found, const char* sourceFile, int line) {
-  SHIM(_FW_tfindfirst).Announce(Quoted(pattern), " w/ _finddata32_t *fileinfo");
+  SHIM(_FW_tfindfirst).Announce(R"(("%s"); w/ _finddata32_t *fileinfo)", Printable(pattern));
   return FindFirst(pattern, found);
 }
 
 intptr_t _FW_findfirst(const char* pattern, _finddata64i32_t* found, const char* sourceFile, int line) {
-  SHIM(_FW_findfirst).Announce(Quoted(pattern), " w/ _finddata64i32_t *fileinfo");
+  SHIM(_FW_findfirst).Announce(R"(("%s"); w/ _finddata64i32_t *fileinfo)", Printable(pattern));
   return FindFirst(pattern, found);
 }
 
 intptr_t _FW_tfindfirst(const char* pattern, _finddata64i32_t* found, const char* sourceFile, int line) {
-  SHIM(_FW_tfindfirst).Announce(Quoted(pattern), " w/ _finddata64i32_t *fileinfo ");
+  SHIM(_FW_tfindfirst).Announce(R"(("%s"); w/ _finddata64i32_t *fileinfo )", Printable(pattern));
   return FindFirst(pattern, found);
 }
 
 char* _FW_fullpath(char* absolute, const char* relative, size_t size, const char* sourceFile, int line) {
-  SHIM(_FW_fullpath).Announce("relpath=" + Quoted(relative));
+  SHIM(_FW_fullpath).Announce(R"((relpath="%s");)", Printable(relative));
   return _fullpath(absolute, relative, size);
 }
 
 char* _FW_tfullpath(char* absolute, const char* relative, size_t size, const char* sourceFile, int line) {
-  SHIM(_FW_tfullpath).Announce("relpath=" + Quoted(relative));
+  SHIM(_FW_tfullpath).Announce(R"((relpath="%s");)", Printable(relative));
   return _fullpath(absolute, relative, size);
 }
 
 errno_t _FW_tmakepath_s(char* path, size_t size, const char* drive, const char* directory, const char* name,
                         const char* extension, const char* sourceFile, int line) {
   SHIM(_FW_tmakepath_s)
-      .Announce("drive=" + Quoted(drive) + ", dir=" + Quoted(directory) + ", fname=" + Quoted(name) +
-                ", ext=" + Quoted(extension));
+      .Announce(R"((drive="%s", dir="%s", fname="%s", ext="%s");)", Printable(drive), Printable(directory),
+                Printable(name), Printable(extension));
   return _makepath_s(path, size, drive, directory, name, extension);
 }
 
 errno_t _FW_tmktemp_s(char* nameTemplate, size_t size, const char* sourceFile, int line) {
-  SHIM(_FW_tmktemp_s).Announce(Quoted(nameTemplate));
+  SHIM(_FW_tmktemp_s).Announce(kOneArgument, Printable(nameTemplate));
   return _mktemp_s(nameTemplate, size);
 }
 
 errno_t _FW_tsplitpath_s(const char* path, char* drive, size_t driveSize, char* directory, size_t directorySize,
                          char* name, size_t nameSize, char* extension, size_t extensionSize, const char* sourceFile,
                          int line) {
-  SHIM(_FW_tsplitpath_s).Announce("path=" + Quoted(path));
+  SHIM(_FW_tsplitpath_s).Announce(R"((path="%s");)", Printable(path));
   return _splitpath_s(path, drive, driveSize, directory, directorySize, name, nameSize, extension, extensionSize);
 }
 

@@ -4,7 +4,7 @@
 #include "util/source_location.h"
 
 // Subscription files select events by unit and by qualified function name. The units do not follow our own file names,
-// and __func__ lacks the namespace, so both are spelled out.
+// and a helper may publish in its caller's name, so both are spelled out.
 #define UNIT_HERE(unit, function) ::Util::SourceLocation("src\\" unit, __LINE__, function, __PRETTY_FUNCTION__)
 #define FILE_PATH_HERE(name) UNIT_HERE("filepath", "FileSystem::" #name)
 #define FILE_UTILS_HERE(name) UNIT_HERE("fileutils", "FileSystem::" #name)

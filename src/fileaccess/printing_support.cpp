@@ -155,12 +155,13 @@ Status StartWinService(const char* name, const char* context, bool checkSwitch) 
 
 void LogGetLastError(const char* context) {
   const DWORD error = GetLastError();
+  const OpsMessageContext message(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE(LogGetLastError));
+  if (!message.IsEnabled()) return;
   Platform::UniqueHandle<char*, LocalFree> reason;
   FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                  error, LANG_USER_DEFAULT, reinterpret_cast<char*>(reason.Put()), 0, nullptr);
-  OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, FILE_UTILS_HERE(LogGetLastError))
-      .Publish("%s. Windows Error Code:%d. Reason: %s.", context ? context : "", static_cast<int>(error),
-               Util::Printable(reason.Get()));
+  message.Publish("%s. Windows Error Code:%d. Reason: %s.", context ? context : "", static_cast<int>(error),
+                  Util::Printable(reason.Get()));
 }
 
 }  // namespace FileSystem

@@ -1,16 +1,23 @@
 #include "fileaccess/shim_call.h"
 
+#include <cstdarg>
+
 #include "platform/last_error.h"
+#include "platform/lifetime.h"
 #include "platform/text.h"
 #include "util/ops.h"
 
 namespace Util {
 
 using Platform::Format;
+using Platform::FormatV;
 
-TString ShimCall::Request(const char* path, const std::string& detail) const {
+TString ShimCall::Request(const char* path, const char* detailFormat, ...) const {
+  va_list arguments;
+  va_start(arguments, detailFormat);
+  const Platform::ScopeExit end([&] { va_end(arguments); });
   const Route route(path);
-  if (WantsRequests()) PublishRequest(Describe(route, detail));
+  if (WantsRequests()) PublishRequest(Describe(route, FormatV(detailFormat, arguments)));
   return route.redirected;
 }
 
@@ -20,9 +27,12 @@ TString ShimCall::RequestAs(const char* role, const char* path) const {
   return route.redirected;
 }
 
-void ShimCall::Announce(const std::string& arguments, const char* remark) const {
+void ShimCall::Announce(const char* format, ...) const {
+  va_list arguments;
+  va_start(arguments, format);
+  const Platform::ScopeExit end([&] { va_end(arguments); });
   if (WantsRequests())
-    PublishRequest(Format(",%s(%s);%s on line %s-%d", name_, arguments.c_str(), remark, sourceFile_, line_));
+    PublishRequest(Format(",%s%s on line %s-%d", name_, FormatV(format, arguments).c_str(), sourceFile_, line_));
 }
 
 std::string ShimCall::Describe(const Route& route, const std::string& detail) const {

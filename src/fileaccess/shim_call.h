@@ -19,12 +19,14 @@ class ShimCall {
   ShimCall(const char* name, const SourceLocation& location, const char* sourceFile, int line)
       : name_(name), location_(location), sourceFile_(Printable(sourceFile)), line_(line) {}
 
-  // Both publish the request and give the redirected path. A role, such as "old", tells two paths apart.
-  TString Request(const char* path, const std::string& detail = kNoDetail) const;
+  // These publish the request and give the redirected path. A role, such as "old", tells two paths apart. Nothing is
+  // formatted unless a subscription may want it.
+  TString Request(const char* path) const { return Request(path, kNoDetail); }
+  [[gnu::format(gnu_printf, 3, 4)]] TString Request(const char* path, const char* detailFormat, ...) const;
   TString RequestAs(const char* role, const char* path) const;
 
-  // Publishes the call, written out, of a shim that redirects nothing.
-  void Announce(const std::string& arguments, const char* remark = "") const;
+  // Publishes the call of a shim that redirects nothing. The format writes out what follows the shim's name.
+  [[gnu::format(gnu_printf, 2, 3)]] void Announce(const char* format, ...) const;
 
   // Both call `function` with the redirected paths, and publish only when it fails.
   template <class Function>
@@ -45,7 +47,7 @@ class ShimCall {
   }
 
  private:
-  static constexpr const char* kNoDetail = ", ,";
+  static constexpr char kNoDetail[] = ", ,";
 
   struct Route {
     explicit Route(const char* path) : requested(path), redirected(PathRedirector::Redirect(requested)) {}
@@ -71,7 +73,7 @@ class ShimCall {
 };
 
 // Pieces of event texts.
-inline std::string Quoted(const char* text) { return '"' + std::string(Printable(text)) + '"'; }
-inline std::string SpacedMode(int mode) { return "mode, " + std::to_string(mode) + " ,"; }
+constexpr char kOneArgument[] = R"(("%s");)";
+constexpr char kSpacedMode[] = "mode, %d ,";
 
 }  // namespace Util

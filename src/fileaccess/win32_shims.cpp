@@ -7,7 +7,6 @@
 
 #include "fileaccess/path_redirector.h"
 #include "fileaccess/shim_call.h"
-#include "platform/text.h"
 
 namespace Util {
 namespace {
@@ -27,7 +26,7 @@ BOOL _FWCreateDirectoryEx(const char* templateDirectory, const char* newDirector
 
 HANDLE _FWCreateFile(const char* path, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTES* security, DWORD disposition,
                      DWORD flags, HANDLE templateFile, const char* sourceFile, int line) {
-  const TString redirected = SHIM(_FWCreateFile).Request(path, Platform::Format("DesiredAccess, %lx,", access));
+  const TString redirected = SHIM(_FWCreateFile).Request(path, "DesiredAccess, %lx,", access);
   return CreateFileA(redirected.CStr(), access, shareMode, security, disposition, flags, templateFile);
 }
 
@@ -86,7 +85,7 @@ int _FWSHCreateDirectoryEx(HWND window, const char* path, const SECURITY_ATTRIBU
 HANDLE _FWCreateNamedPipe(const char* name, DWORD openMode, DWORD pipeMode, DWORD maxInstances, DWORD outBufferSize,
                           DWORD inBufferSize, DWORD defaultTimeout, SECURITY_ATTRIBUTES* security,
                           const char* sourceFile, int line) {
-  SHIM(_FWCreateNamedPipe).Announce(Quoted(name));
+  SHIM(_FWCreateNamedPipe).Announce(kOneArgument, Printable(name));
   return CreateNamedPipeA(name, openMode, pipeMode, maxInstances, outBufferSize, inBufferSize, defaultTimeout,
                           security);
 }
