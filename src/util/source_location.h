@@ -2,10 +2,11 @@
 
 #include <cstdint>
 
+#include "util/function_name.h"
 #include "util/tstring.h"
 
 // The place where this is written.
-#define FW_HERE ::Util::SourceLocation(__FILE__, __LINE__, __func__, __PRETTY_FUNCTION__)
+#define FW_HERE ::Util::SourceLocation(__FILE__, __LINE__, FW_FUNCTION_NAME, __PRETTY_FUNCTION__)
 
 namespace Util {
 

@@ -26,6 +26,17 @@ bool Check(const OpsAssertContext& context, bool failed, const char* format, ...
   return breakRequested;
 }
 
+template <class Key, class Value>
+struct Table {
+  static std::pair<const char*, int> Tab(int (*)()) { return {FW_HERE.function, 0}; }
+};
+
+TEST(FunctionNames, AreQualifiedAndLackReturnTypeAndParameters) {
+  EXPECT_STREQ((Table<int, char>::Tab(nullptr).first), "Util::{anonymous}::Table<Key, Value>::Tab");
+  EXPECT_STREQ([] { return FW_HERE.function; }(), "operator()");
+  EXPECT_EQ(QualifiedName("Util::Status::Status(int)", "Status"), "Util::Status::Status");
+}
+
 TEST(EventNames, ConvertBothWaysAndKeepToTheirCase) {
   EXPECT_EQ(OpsEventTypeFromName("CHECKPOINT"), 6u);
   EXPECT_EQ(OpsEventTypeFromName("DEPRECATED"), 13u);

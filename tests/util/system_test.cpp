@@ -95,9 +95,9 @@ TEST(Network, LookupsWorkOnceTheClientHasStartedWinSock) {
   Testing::EventRecorder events;
   EXPECT_EQ(GetMachineName("no address"), "");
   EXPECT_THAT(events.TakeMessages(),
-              ElementsAre("Function Entered: GetMachineName",
+              ElementsAre("Function Entered: Util::GetMachineName",
                           StartsWith("Status Reported: Invalid IP Address - expected int.int.int.int,"),
-                          "Function Exited: GetMachineName"));
+                          "Function Exited: Util::GetMachineName"));
   EXPECT_EQ(GetHostIPAddress("localhost"), "");
   EXPECT_EQ(GetLocalIPAddress(), "");
 
