@@ -18,7 +18,9 @@ using FilterSetup = std::function<void(OpsSubscription&)>;
 // Knows the handler types, owns every handler for good, and hands events to them. Any thread may call.
 //
 // Dispatching works on snapshots and never waits for a change of subscriptions or for another thread's handler. So a
-// publisher may hold any lock, and filters and handlers may take any.
+// publisher may hold any lock, and filters and handlers may take any. Loading does wait, and takes its locks in this
+// order: the engine's start and end, the file monitor, the subscriptions, the log files, the path redirector or the
+// settings store.
 class OpsMessageHandlerManager final : public Singleton<OpsMessageHandlerManager>,
                                        public IFactoryMapT<OpsMessageHandler> {
  public:

@@ -21,8 +21,8 @@ void LoadQuietly(OpsSubscriptionManager& manager, const char* group, Parse parse
     const Platform::ComApartment apartment;
     const Platform::XmlDocument document = Platform::CreateXmlDocument();
     if (parse(*document, Platform::ToWide(Platform::ViewOf(source)))) manager.LoadDocument(group, *document);
-  } catch (const std::exception&) {
-    // Diagnostics have nowhere to report their own failures.
+  } catch (...) {
+    // Diagnostics have nowhere to report their own failures, or those of a context's factories.
   }
 }
 

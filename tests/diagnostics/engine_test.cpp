@@ -2,6 +2,7 @@
 #include <cstring>
 #include <thread>
 
+#include "diagnostics/shared_memory.h"
 #include "diagnostics/test_engine.h"
 #include "platform/module.h"
 #include "platform/text.h"
@@ -160,6 +161,23 @@ TEST_F(Engine, FollowsAnEditedSubscriptionFileWhileOtherThreadsPublish) {
     return Ops::Instance()->IsTypeEnabled(MESSAGE);
   }));
   EXPECT_TRUE(arrives("green green"));
+}
+
+TEST(SharedRecord, IsNamedByItsScope) {
+  const std::string process = "Local\\PID=" + std::to_string(GetCurrentProcessId());
+  const std::pair<SharingScope, std::string> kCases[] = {
+      {SharingScope::Thread, process + "::TID=" + std::to_string(GetCurrentThreadId()) + "::Name"},
+      {SharingScope::Session, "Local\\Name"},
+      {SharingScope::Machine, "Global\\Name"},
+  };
+  for (const auto& [scope, name] : kCases) {
+    SharedMemory<int> record(scope);
+    ASSERT_TRUE(record.Open("Name"));
+    EXPECT_TRUE(Platform::KernelHandle(OpenFileMappingA(FILE_MAP_READ, FALSE, name.c_str()))) << name;
+  }
+  SharedMemory<int> unnamed(SharingScope::Session);
+  ASSERT_TRUE(unnamed.Open(nullptr));
+  EXPECT_THAT(unnamed.ObjectName(), testing::MatchesRegex(R"(Local\\\{\w+-\w+-\w+-\w+-\w+\})"));
 }
 
 // The last-error code after a publish that starts with 1234 and whose handler leaves 99.

@@ -42,6 +42,7 @@ struct FileMonitor : testing::Test {
 TEST_F(FileMonitor, ReportsEachChangeOnceToTheListenersOfThatFile) {
   for (const char* name : {"a", "b"}) Save(folder / name);
   Listener first, second, other, all;
+  all.action = [] { throw std::runtime_error("must not end the process"); };
   first.Watch(folder / "a");
   first.Watch(folder / "A");
   second.Watch(folder / "A");

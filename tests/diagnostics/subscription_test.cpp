@@ -1,16 +1,24 @@
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <thread>
 
 #include "diagnostics/test_engine.h"
+#include "fileaccess/crt_shims.h"
+#include "fileaccess/path_redirector.h"
+#include "fileaccess/win32_shims.h"
 #include "settings/rerouted_ini_functions.h"
+#include "util/exception.h"
 
 namespace {
 std::atomic<size_t> allocations = 0;
-}
+// Runs once, wherever the next allocation is made.
+std::atomic<const std::function<void()>*> onAllocation = nullptr;
+}  // namespace
 
 void* operator new(size_t size) {
   ++allocations;
+  if (const auto* const action = onAllocation.exchange(nullptr)) (*action)();
   if (void* const block = std::malloc(size + 1)) return block;
   throw std::bad_alloc();
 }
@@ -100,6 +108,28 @@ TEST_F(Subscriptions, AnIniFilterPassesWhileTheValueDiffers) {
   EXPECT_THAT(engine.Take(), ElementsAre("missing", "off"));
 }
 
+TEST_F(Subscriptions, ANumLockFilterPassesWhileTheKeyIsDown) {
+  engine.Subscribe("<RECORD><NUM_LOCK_FILTER/></RECORD>");
+  // Twice, so that both states of the toggle are seen and the keyboard is left as it was.
+  for (int press = 0; press < 2; ++press) {
+    keybd_event(VK_NUMLOCK, 0, KEYEVENTF_EXTENDEDKEY, 0);
+    Publish("down");
+    keybd_event(VK_NUMLOCK, 0, KEYEVENTF_EXTENDEDKEY | KEYEVENTF_KEYUP, 0);
+    Publish("up");
+  }
+  EXPECT_THAT(engine.Take(), ElementsAre("down", "down"));
+}
+
+TEST_F(Subscriptions, AFactoryThatThrowsEndsTheLoadQuietly) {
+  struct FaultyFilter : AnyFilter {
+    FaultyFilter() { throw Exception(Status::Failed()); }
+  };
+  manager.RegisterClass<FaultyFilter>("FAULTY");
+  engine.Subscribe("<RECORD tag='before '/><RECORD tag='faulty '><FAULTY/></RECORD><RECORD tag='after '/>");
+  Publish("it");
+  EXPECT_THAT(engine.Take(), ElementsAre("before it"));
+}
+
 TEST_F(Subscriptions, AnUnknownEventTypeIsReportedButNotToTheSubscriptionInTheMaking) {
   engine.Subscribe("<RECORD/><RECORD tag='unfinished '><EVENT_TYPE_FILTER type='message'/></RECORD>");
   EXPECT_THAT(engine.Take(), ElementsAre("Error in EVENT_TYPE_FILTER: \"message\" is not a valid event type\n"));
@@ -153,11 +183,15 @@ TEST_F(Subscriptions, EventsFromInsideAHandlerOrFilterAreDroppedAndAnExceptionRe
 TEST_F(Subscriptions, AnUnsubscribedEventIsNeitherFormattedNorAllocated) {
   engine.Subscribe("<RECORD><EVENT_TYPE_FILTER type='DUMP'/></RECORD>");
   const auto* const unreadable = reinterpret_cast<const char*>(1);
+  PathRedirector::Instance();
   const size_t before = allocations;
   Ops::Instance()->Message(FW_HERE, LVL_ERROR, "%s", unreadable);
   OpsMessageContext(LVL_ERROR, MESSAGE, FW_HERE).Publish("%s", unreadable);
   Verify(false, unreadable, FW_HERE);
   { const OpsFunctionTracer tracer({"", 1, unreadable, ""}); }
+  _FWCreateFile("missing", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr, unreadable, 1);
+  char path[MAX_PATH];
+  _FW_tmakepath_s(path, sizeof path, "C", "a folder", "a name", "txt", unreadable, 1);
   EXPECT_EQ(allocations, before);
 
   // With the type subscribed, only Message still asks for the level.
@@ -185,6 +219,40 @@ TEST_F(Subscriptions, ASubscriptionThatIsRemovedWhileItMatchesLastsUntilThatIsDo
   EXPECT_TRUE(destroyed);
   Publish("second");
   EXPECT_THAT(engine.Take(), ElementsAre("first"));
+}
+
+// The memory manager reports its failures from wherever it was called, the locked redirector included.
+void InsideTheRedirector(const std::function<void()>& action) {
+  const TString path = "a name that is too long for a short string";
+  onAllocation = &action;
+  PathRedirector::Redirect(path);
+}
+
+TEST(LockOrder, AnEventMayBePublishedFromInsideTheRedirector) {
+  CONTINUE_IN_FRESH_PROCESS();
+  Testing::TestEngine engine;
+  Testing::WriteFile(engine.folder / "a.ops",
+                     "<OPS><RECORD><LEVEL_FILTER level='LVL_WARNING'/>"
+                     "<INI_VALUE_FILTER file_name='FWW.INI' group='G' key='K' expected_value='on'/></RECORD></OPS>");
+  PathRedirector::Instance().SetEnabled(true);
+  // The first event of a process asks the redirector where the last-error switches are.
+  InsideTheRedirector([] { Publish("first"); });
+  engine.Start();
+  InsideTheRedirector([] { Publish("through the settings store"); });
+
+  std::atomic<bool> handlerRuns = false;
+  engine.onRecord = [&](const OpsEvent&) {
+    handlerRuns = true;
+    PathRedirector::Redirect("file");
+  };
+  std::jthread other;
+  InsideTheRedirector([&] {
+    other = std::jthread([] { Publish("waits for the redirector"); });
+    EXPECT_TRUE(Testing::Eventually([&] { return handlerRuns.load(); }));
+    Publish("must not wait for that handler");
+  });
+  other.join();
+  EXPECT_THAT(engine.Take(), ElementsAre("first", "through the settings store", "waits for the redirector"));
 }
 
 }  // namespace
