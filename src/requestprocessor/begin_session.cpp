@@ -53,13 +53,11 @@ HostResult RetryWhileBusy(Patience patience, Open open) {
 }  // namespace
 
 HRESULT CRequestProcessor::BeginSession(BSTR fileName, FWFileMode mode, BSTR* ticket) {
-  errors_.ClearLastError();
-  return ComMethod(ticket, [&] { return StartSession(fileName, KnownMode(mode), false, ticket); });
+  return ComMethod(ticket, AsTransition([&] { return StartSession(fileName, KnownMode(mode), false, ticket); }));
 }
 
 HRESULT CRequestProcessor::BeginSession2(BSTR fileName, FWFileMode mode, BSTR* ticket) {
-  errors_.ClearLastError();
-  return ComMethod(ticket, [&] {
+  const auto begin = [&] {
     try {
       kProcessorLog.Debug("Begin Session2 started...");
       const HRESULT hr = StartSession(fileName, KnownMode(mode), true, ticket);
@@ -71,7 +69,8 @@ HRESULT CRequestProcessor::BeginSession2(BSTR fileName, FWFileMode mode, BSTR* t
       errors_.SetLastErrorText(Site{1511, "Exception Caught :: "}.Text(detail));
       return E_UNEXPECTED;
     }
-  });
+  };
+  return ComMethod(ticket, AsTransition(begin));
 }
 
 HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exactHost, BSTR* ticket) try {
@@ -110,7 +109,7 @@ HRESULT CRequestProcessor::CheckMayBeginSession() {
 }
 
 HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR* ticket) {
-  HRESULT hr = CheckCompanyFileName(request.fileName, errors_);
+  HRESULT hr = CheckRequestedFileName(request, errors_);
   if (FAILED(hr)) return hr;
   if (request.NamesFile()) companyFile_ = request.fileName;
 
@@ -131,17 +130,16 @@ HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR
 
 // Searches for a host when none is at hand, and checks one that is.
 HRESULT CRequestProcessor::FindHost(const SessionRequest& request) {
-  HRESULT found = S_OK;
+  SearchResult found;
   if (!host_.application) {
     found = BeginSessionInternal(request, host_, errors_);
   } else if (request.exactHost && request.NamesFile()) {
     if (const HRESULT hr = CheckHostMatchesFile(host_, companyFile_, errors_); FAILED(hr)) return hr;
   }
   kProcessorLog.Verbose("Check for Verify Certificate");
-  if (SUCCEEDED(found)) return S_OK;
-  // When the search knows why it failed, that tells the client more than "could not start".
-  return errors_.FailAfter("UseFWInstanceFinderToStartFW", SdkErrorOf(found).value_or(SDKERROR_COULD_NOT_START_FW),
-                           "Could not find or create an instance of Fenwold using InstanceFinder", found);
+  if (SUCCEEDED(found.hr)) return S_OK;
+  return errors_.FailAfter("UseFWInstanceFinderToStartFW", found.error,
+                           "Could not find or create an instance of Fenwold using InstanceFinder", found.hr);
 }
 
 HRESULT CRequestProcessor::VerifyCallerForSession() {
@@ -184,15 +182,17 @@ HRESULT CRequestProcessor::OpenCompanyFile(const SessionRequest& request) {
   endSessionCalled_ = false;
   fileOpened_ = true;
 
-  ComPtr<SDKAuthPrefSettings> settings;
+  ErrorSafe<ComPtr<SDKAuthPrefSettings>> settings;
   if (const HRESULT hr = ConnectToHostProcessor(); FAILED(hr)) return hr;
   if (const HRESULT hr = HandOverPreferences(settings); FAILED(hr)) return hr;
 
   const Platform::Bstr fileName(companyFile_);
-  const HostResult result = RetryWhileBusy(request.launchUi ? kWithUi : kWithoutUi, [&] {
+  HostResult result = RetryWhileBusy(request.launchUi ? kWithUi : kWithoutUi, [&] {
     return session_.OpenFile(*host_.application,
                              {fileName.Get(), request.mode, appId_.Get(), appName_.Get(), *caller_, settings.Get()});
   });
+  // A session without this object could neither be used nor ended.
+  if (SUCCEEDED(result.hr) && !session_.CompanyFile()) result.hr = E_POINTER;
   if (SUCCEEDED(result.hr)) return S_OK;
   if (request.launchUi && IsHostBusy(result.hr)) {
     return errors_.Fail(SDKERROR_UI_LAUNCH_TIMED_OUT, "Timed out waiting for modal dialog to be dismissed.",

@@ -6,17 +6,19 @@
 #include <cstring>
 
 #include "platform/com_error.h"
+#include "platform/lifetime.h"
+#include "requestprocessor/request_processor.h"
+#include "requestprocessor/sdk_log.h"
 
-// No exception gets out, and error information left by an earlier call is not taken for this call's.
 template <class Body>
-HRESULT ComMethod(Body&& body) noexcept {
+HRESULT CRequestProcessor::ComMethod(Body&& body) noexcept {
+  const Platform::ComPtr<IRequestProcessor6> keepAlive(this);
   SetErrorInfo(0, nullptr);
   return Platform::ComBoundary(body);
 }
 
-// For a method whose body deals with a null result address itself. The result is empty on failure.
 template <class Result, class Body>
-HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept {
+HRESULT CRequestProcessor::ComMethodWithOptional(Result* result, Body&& body) noexcept {
   if (result) *result = {};
   const HRESULT hr = ComMethod(body);
   if (result && FAILED(hr)) *result = {};
@@ -24,8 +26,22 @@ HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept {
 }
 
 template <class Result, class Body>
-HRESULT ComMethod(Result* result, Body&& body) noexcept {
+HRESULT CRequestProcessor::ComMethod(Result* result, Body&& body) noexcept {
   return ComMethodWithOptional(result, [&]() -> HRESULT { return result ? body() : E_POINTER; });
+}
+
+template <class Body>
+auto CRequestProcessor::AsTransition(Body body) {
+  errors_.ClearLastError();
+  return [this, body]() -> HRESULT {
+    if (inTransition_) {
+      kProcessorLog.Error("A connection or session cannot be opened or closed from within such a call.");
+      return RPC_E_CALL_REJECTED;
+    }
+    inTransition_ = true;
+    const Platform::ScopeExit done([this] { inTransition_ = false; });
+    return body();
+  };
 }
 
 // An enumeration that comes from outside may hold any number, and C++ allows reading only those in its range.

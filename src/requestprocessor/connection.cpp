@@ -1,5 +1,7 @@
 // Opening and closing a connection. A local one does not reach the host before its first session.
 
+#include <utility>
+
 #include "platform/text.h"
 #include "requestprocessor/com_method.h"
 #include "requestprocessor/request_processor.h"
@@ -22,33 +24,33 @@ void LogApplication(const char* event, const Bstr& appName) {
 }  // namespace
 
 HRESULT CRequestProcessor::OpenConnection(BSTR appId, BSTR appName) {
-  errors_.ClearLastError();
-  return ComMethod([&] {
-    if (const HRESULT hr = CheckMayOpen(appName); FAILED(hr)) return hr;
-    appId_ = Bstr(sdk_string(appId).str());
-    appName_ = Bstr(sdk_string(appName).str());
-
-    SdkLogFile::Instance()->EmptyLine();
-    kProcessorLog.Info("========= Started Connection =========");
-    kProcessorLog.Info(Format("Request Processor, FWXMLRP2 v%d.%d", kMajorVersion, kMinorVersion));
-    LogApplication("opened", appName_);
-    broken_ = false;
-    closeConnectionCalled_ = false;
-
-    const HRESULT hr =
-        SDKConfig::Instance()->ForceFWOE() ? OpenForcedOnline(appId, appName) : OpenDetected(appId, appName);
-    open_ = SUCCEEDED(hr);
-    return hr;
-  });
+  return ComMethod(AsTransition([&] { return Open(appId, appName); }));
 }
 
 HRESULT CRequestProcessor::OpenConnection2(BSTR appId, BSTR appName, FWXMLRPConnectionType preference) {
-  errors_.ClearLastError();
-  return ComMethod([&] {
+  return ComMethod(AsTransition([&] {
     const std::string obstacle = ChooseConnectionType(NumberOf(preference));
-    if (obstacle.empty()) return OpenConnection(appId, appName);
+    if (obstacle.empty()) return Open(appId, appName);
     return errors_.Fail(SDKERROR_CONNECTION_TYPE_NOT_FOUND, obstacle, {4104, "Failed on call to OpenConnection2 - "});
-  });
+  }));
+}
+
+HRESULT CRequestProcessor::Open(BSTR appId, BSTR appName) {
+  if (const HRESULT hr = CheckMayOpen(appName); FAILED(hr)) return hr;
+  appId_ = Bstr(sdk_string(appId).str());
+  appName_ = Bstr(sdk_string(appName).str());
+
+  SdkLogFile::Instance()->EmptyLine();
+  kProcessorLog.Info("========= Started Connection =========");
+  kProcessorLog.Info(Format("Request Processor, FWXMLRP2 v%d.%d", kMajorVersion, kMinorVersion));
+  LogApplication("opened", appName_);
+  broken_ = false;
+  closeConnectionCalled_ = false;
+
+  const HRESULT hr =
+      SDKConfig::Instance()->ForceFWOE() ? OpenForcedOnline(appId, appName) : OpenDetected(appId, appName);
+  open_ = SUCCEEDED(hr);
+  return hr;
 }
 
 HRESULT CRequestProcessor::CheckMayOpen(BSTR appName) {
@@ -106,15 +108,14 @@ HRESULT CRequestProcessor::OpenRedirected(BSTR appId, BSTR appName) {
 }
 
 HRESULT CRequestProcessor::CloseConnection() {
-  errors_.ClearLastError();
-  return ComMethod([&] {
+  return ComMethod(AsTransition([&] {
     if (open_) return CloseOpenConnection();
     if (!broken_) return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
     kProcessorLog.Info("Connection closed.");
     kProcessorLog.Info(kEndBanner);
     broken_ = false;
     return S_OK;
-  });
+  }));
 }
 
 HRESULT CRequestProcessor::CloseOpenConnection() {
@@ -137,6 +138,8 @@ void CRequestProcessor::MarkBrokenOnServerFault(HRESULT hr) {
 }
 
 void CRequestProcessor::CloseConnectionInternal() noexcept {
+  // A server fault gets here from a request, which is no transition of itself.
+  const Platform::ScopeExit restore([this, outer = std::exchange(inTransition_, true)] { inTransition_ = outer; });
   if (fileOpened_) EndAbandonedSession();
   if (open_ && !closeConnectionCalled_ && !broken_) kProcessorLog.Info("\"CloseConnection\" has not been called.");
 

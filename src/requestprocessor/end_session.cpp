@@ -41,8 +41,7 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
 }  // namespace
 
 HRESULT CRequestProcessor::EndSession(BSTR ticket) {
-  errors_.ClearLastError();
-  return ComMethod([&] {
+  return ComMethod(AsTransition([&] {
     if (redirection_) {
       endSessionCalled_ = true;
       return Forwarded(redirection_->EndSession(ticket), "EndSession", redirection_.Target().sites.endSession);
@@ -51,7 +50,7 @@ HRESULT CRequestProcessor::EndSession(BSTR ticket) {
     if (broken_) return S_OK;
     errors_.SetLastErrorText(Site{2976, "Begin Session has not been called or did not succeed"}.Text());
     return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
-  });
+  }));
 }
 
 HRESULT CRequestProcessor::EndLocalSession(BSTR ticket) {
@@ -76,7 +75,8 @@ void CRequestProcessor::EndAbandonedSession() noexcept {
 
 // Without a sink the sizes stay, and go into the averages of the next session.
 HRESULT CRequestProcessor::ReportSessionUsage() {
-  const auto file = QueryHost<ICompanyFile17>(session_.CompanyFile());
+  const HostSession session = session_;
+  const auto file = QueryHost<ICompanyFile17>(session.CompanyFile());
   if (!file) {
     kProcessorLog.Debug("ICompanyFile17 ptr not Supported.");
     return S_OK;
@@ -87,7 +87,7 @@ HRESULT CRequestProcessor::ReportSessionUsage() {
   const auto takeAverage = [this](uint64_t& total) {
     return static_cast<int64_t>(std::exchange(total, 0) / std::max(requestCount_, 1));
   };
-  usage_.ReportUsage(session_.AppInfo().Get(), sink.Get(), takeAverage(requestCharacters_),
+  usage_.ReportUsage(session.AppInfo().Get(), sink.Get(), takeAverage(requestCharacters_),
                      takeAverage(responseCharacters_));
   return S_OK;
 }

@@ -39,8 +39,8 @@ HRESULT CRequestProcessor::GetGrantedPreference(const char* method, BSTR ticket,
                                                 HRESULT (SDKSessionAuthPrefs::*getter)(Value*), Value* value) {
   if (const HRESULT hr = RefuseIfRedirected(method); FAILED(hr)) return hr;
   if (const HRESULT hr = ValidateSessionTicket(ticket); FAILED(hr)) return hr;
-  Platform::ComPtr<SDKSessionAuthPrefs> granted;
-  HRESULT hr = session_.GetGrantedPreferences(granted);
+  ErrorSafe<Platform::ComPtr<SDKSessionAuthPrefs>> granted;
+  HRESULT hr = HostSession(session_).GetGrantedPreferences(granted);
   if (SUCCEEDED(hr)) hr = (*granted.*getter)(value);
   if (SUCCEEDED(hr)) return hr;
   return errors_.ReportSdkError(SDKERROR_UNAVAILABLE_IN_THIS_FW,

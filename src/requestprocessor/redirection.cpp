@@ -37,8 +37,8 @@ constinit const RedirectTarget kOnlineProcessor = {
 
 bool RedirectedProcessor::Find(const RedirectTarget& target) {
   Reset();
-  target_ = &target;
   processor_ = target.create();
+  target_ = &target;
   if (processor_) {
     kProcessorLog.Debug(Platform::Format("Found the %s Request Processor.", target.searchName));
   } else {

@@ -41,9 +41,9 @@ class RedirectedProcessor {
   explicit operator bool() const { return static_cast<bool>(processor_); }
   bool LeadsTo(const RedirectTarget& target) const { return processor_ && target_ == &target; }
 
-  // Only while there is one.
-  IRequestProcessor3* operator->() const { return processor_.Get(); }
-  IRequestProcessor3& Processor() const { return *processor_; }
+  // Only while there is one. A call holds its own reference, since the connection may be closed before it returns.
+  Platform::ComPtr<IRequestProcessor3> Processor() const { return processor_; }
+  Platform::ComPtr<IRequestProcessor3> operator->() const { return processor_; }
   const RedirectTarget& Target() const { return *target_; }
 
  private:

@@ -57,13 +57,18 @@ HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* 
     errors_.SetLastErrorText(Site{361, "Failed on call to InSession"}.Text());
     return hr;
   }
-  if (const HRESULT hr = CheckCompanyFileStillOpen(*host_.application, companyFile_, errors_); FAILED(hr)) return hr;
+  // The client may end this session, and begin one on another file, while the host is being waited for.
+  const ErrorSafe host = host_.application;
+  const ErrorSafe session = session_;
+  const std::string fileName = companyFile_;
+  const Platform::Bstr appName(appName_.View());
+  if (const HRESULT hr = CheckCompanyFileStillOpen(*host, fileName, errors_); FAILED(hr)) return hr;
 
   const auto start = Clock::now();
   kProcessorLog.Debug("COM access to Fenwold starting ...");
   ++requestCount_;
   HostResult result =
-      session_.ProcessXMLRequest({Platform::Bstr(companyFile_).Get(), appName_.Get(), ticket, request, response});
+      session.ProcessXMLRequest({Platform::Bstr(fileName).Get(), appName.Get(), ticket, request, response});
   const auto time = Clock::now() - start;
 
   if (FAILED(result.hr)) {

@@ -30,7 +30,11 @@
 // A broken connection is already torn down; it refuses work until it is closed or opened anew. A redirected connection
 // passes its calls to another request processor and has no session of its own.
 //
-// COM delivers all calls on one thread, so nothing here is locked. Each group of members names the file that has them.
+// COM delivers all calls on one thread, so nothing here is locked. But that thread dispatches messages while it waits
+// for the host, so the client may call again, or release the object, in the middle of any call. Hence the methods that
+// move between the states above exclude each other, and the others work on copies of what those would take away.
+//
+// Each group of members names the file that has them.
 class CRequestProcessor : public IObjectSafety,
                           public Platform::Dispatch<IRequestProcessor6>,
                           public Platform::Dispatch<IAuthPreferences2>,
@@ -98,6 +102,20 @@ class CRequestProcessor : public IObjectSafety,
   static constexpr char kBrokenConnectionText[] =
       "Connection is invalid because of a previous Fenwold internal error.  Please open a new connection.";
 
+  // com_method.h
+  // The object outlives the body, no exception gets out, and older error information is not taken for this call's.
+  template <class Body>
+  HRESULT ComMethod(Body&& body) noexcept;
+  // The result is empty on failure, and a null address for it gives E_POINTER.
+  template <class Result, class Body>
+  HRESULT ComMethod(Result* result, Body&& body) noexcept;
+  // The same for a body that deals with a null address itself.
+  template <class Result, class Body>
+  HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept;
+  // Clears the last error, and gives a body that answers RPC_E_CALL_REJECTED while another such body is running.
+  template <class Body>
+  auto AsTransition(Body body);
+
   // Every private member that gives an HRESULT has reported its failure.
 
   // request_processor.cpp
@@ -107,6 +125,7 @@ class CRequestProcessor : public IObjectSafety,
   static void LogProcessingTime(Clock::duration time);
 
   // connection.cpp
+  HRESULT Open(BSTR appId, BSTR appName);
   HRESULT CheckMayOpen(BSTR appName);
   HRESULT OpenDetected(BSTR appId, BSTR appName);
   HRESULT OpenForcedOnline(BSTR appId, BSTR appName);
@@ -173,6 +192,7 @@ class CRequestProcessor : public IObjectSafety,
   uint64_t requestCharacters_ = 0;
   uint64_t responseCharacters_ = 0;
   bool calledByScript_ = false;
+  bool inTransition_ = false;
 
   // The connection. Its type can be settled before it is opened, and is still given after it is closed.
   Platform::Bstr appId_;

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/com_error.h"
 #include "platform/com_ptr.h"
@@ -129,6 +130,18 @@ class PreserveErrorInfo {
 
  private:
   Platform::ComPtr<IErrorInfo> info_;
+};
+
+// A holder of host objects that may still be in scope when a failure is reported. Releasing an object of another
+// process is a call like any other, and would wipe the error information on its way to the client.
+template <class Holder>
+class ErrorSafe : public Holder {
+ public:
+  ErrorSafe(Holder held = {}) : Holder(std::move(held)) {}
+  ~ErrorSafe() {
+    const PreserveErrorInfo errorInfo(E_FAIL);
+    Holder::operator=({});
+  }
 };
 
 inline constexpr char kNoErrorInformation[] = "No additional error information.";

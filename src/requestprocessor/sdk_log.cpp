@@ -80,8 +80,16 @@ void WithLog(Write write) noexcept {
 }  // namespace
 
 std::shared_ptr<SdkLogFile> SdkLogFile::Instance() {
+  if (const std::lock_guard guard(Shared().lock); Shared().instance) return Shared().instance;
+
+  // First, because the settings store imports fwsdk.ini into this folder only if that exists.
+  const std::string folder = GetSdkLogDirectory().str();
+  // Not under the lock: the settings store may call the host, and the client may call us again while it waits.
+  const bool sizeLimited = SDKConfig::Instance()->IsLogSizeLimited();
+  const SdkLogLevel level = ConfiguredLevel();
+
   const std::lock_guard guard(Shared().lock);
-  if (!Shared().instance) Shared().instance.reset(new SdkLogFile);
+  if (!Shared().instance) Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
   return Shared().instance;
 }
 
@@ -90,12 +98,12 @@ void SdkLogFile::DeleteInstance() {
   Shared().instance.reset();
 }
 
-SdkLogFile::SdkLogFile() : file_(OpenWithRollover()), level_(ConfiguredLevel()) {}
+SdkLogFile::SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel level)
+    : file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
 
-KernelHandle SdkLogFile::OpenWithRollover() {
-  const std::string folder = GetSdkLogDirectory().str();
+KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLimited) {
   const std::string path = folder + "fwsdklog.txt";
-  if (SDKConfig::Instance()->IsLogSizeLimited() && IsOversized(path) && CopyContent(path, folder + "fwsdkold.txt")) {
+  if (sizeLimited && IsOversized(path) && CopyContent(path, folder + "fwsdkold.txt")) {
     OpenShared(path, GENERIC_WRITE, TRUNCATE_EXISTING).Reset();
   }
   // Other processes write here too; with this access every write goes to the end as a whole.

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/handle.h"
@@ -36,8 +37,8 @@ class SdkLogFile {
   bool IsVerboseEnabled() const { return level_ >= SdkLogLevel::Verbose; }
 
  private:
-  SdkLogFile();
-  static Platform::KernelHandle OpenWithRollover();
+  SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel level);
+  static Platform::KernelHandle OpenWithRollover(const std::string& folder, bool sizeLimited);
   void WriteEntry(char letter, const char* source, std::string_view message, HRESULT hr);
   void WriteLine(std::string_view line);
 

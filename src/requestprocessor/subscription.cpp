@@ -11,14 +11,11 @@ namespace {
 // A manager lives for one call.
 template <class Call>
 HRESULT WithSubscriptionManager(const ErrorReporter& errors, Call call) try {
-  auto manager = CreateHostObject<ISubscriptionManager>(CLSID_SubscriptionManager);
+  const ErrorSafe manager = CreateHostObject<ISubscriptionManager>(CLSID_SubscriptionManager);
   if (!manager) {
     return errors.ReportSdkError(SDKERROR_COMPONENTS_NOT_INSTALLED, "The Subscription Manager is not available.");
   }
-  const HRESULT hr = call(*manager);
-  const PreserveErrorInfo errorInfo(hr);
-  manager.Reset();
-  return hr;
+  return call(*manager);
 } catch (const Platform::ComError& error) {
   kProcessorLog.Error("ERROR: " + DescribeComError(error));
   return error.Code();

@@ -57,7 +57,7 @@ HRESULT CRequestProcessor::GetVersionProperty(HRESULT (IRequestProcessor3::*prop
                                               Value* result) {
   return ComMethod(result, [&] {
     DetectConnectionType();
-    if (redirection_) return (redirection_.Processor().*property)(result);
+    if (redirection_) return (*redirection_.Processor().*property)(result);
     *result = own;
     return S_OK;
   });
@@ -90,7 +90,7 @@ HRESULT CRequestProcessor::get_FWXMLVersionsForSession(BSTR ticket, SAFEARRAY** 
     if (!versions) {
       return errors_.ReportSdkError(SDKERROR_INVALID_PARAMETER, "Invalid (NULL) address for return SAFEARRAY pointer.");
     }
-    const HRESULT hr = session_.GetSupportedVersions(versions);
+    const HRESULT hr = HostSession(session_).GetSupportedVersions(versions);
     return SUCCEEDED(hr) ? hr : QueryHostFWXMLVersions(ticket, versions);
   });
 }

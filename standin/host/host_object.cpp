@@ -15,6 +15,8 @@ std::string ArgumentText(IUnknown* object) { return object ? "object" : "null"; 
 ScriptedIdentity::ScriptedIdentity(Host& host) : host_(host.shared_from_this()) { ++host_->liveObjects; }
 
 ScriptedIdentity::~ScriptedIdentity() {
+  // On Windows the last release of a proxy is a call to the host, and every such call clears the error information.
+  SetErrorInfo(0, nullptr);
   if (--host_->liveObjects == 0) host_->OnLastObjectReleased();
 }
 

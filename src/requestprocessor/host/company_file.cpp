@@ -20,8 +20,18 @@ HRESULT FailToGetFileName(ErrorReporter& errors, HRESULT cause) {
                           "Could not get the current company file name.", cause);
 }
 
+HRESULT RefuseFileName(const char* reason, ErrorReporter& errors) {
+  return errors.Fail(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, reason,
+                     {760, "Failed on SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE - "});
+}
+
+HRESULT CheckCompanyFileName(const std::string& fileName, ErrorReporter& errors) {
+  if (fileName.size() <= kLongestFileName && fileName.find('"') == fileName.npos) return S_OK;
+  return RefuseFileName("The company file name is longer than 260 bytes or holds a double quote.", errors);
+}
+
 HRESULT OpenInUserInterface(IHostApplication& host, BSTR fileName, ErrorReporter& errors) {
-  Platform::ComPtr<GlobalCommands> commands;
+  ErrorSafe<Platform::ComPtr<GlobalCommands>> commands;
   if (const HRESULT hr = host.get_GlobalCommands(commands.Put()); FAILED(hr) || !commands) {
     return errors.Fail(
         SDKERROR_INTERNAL_ERROR,
@@ -67,6 +77,7 @@ HRESULT CheckOpenFile(IHostApplication& host, const SessionRequest& request, std
   kProcessorLog.Debug("yes. It is open.");
   const sdk_string openFile(name.Get());
   if (!request.NamesFile()) {
+    if (openFile.empty()) return FailToGetFileName(errors, S_OK);
     if (const HRESULT hr = CheckCompanyFileName(openFile.str(), errors); FAILED(hr)) return hr;
     fileName = openFile.str();
     return S_OK;
@@ -99,11 +110,12 @@ HRESULT CheckOpenMode(IHostApplication& host, FWFileMode wanted, ErrorReporter& 
 
 }  // namespace
 
-HRESULT CheckCompanyFileName(const std::string& fileName, ErrorReporter& errors) {
-  if (fileName.size() <= kLongestFileName && fileName.find('"') == fileName.npos) return S_OK;
-  return errors.Fail(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE,
-                     "The company file name is longer than 260 bytes or holds a double quote.",
-                     {760, "Failed on SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE - "});
+HRESULT CheckRequestedFileName(const SessionRequest& request, ErrorReporter& errors) {
+  // The conversion puts look-alikes in place of missing characters, and the result may name another company's file.
+  if (Platform::ToWide(request.fileName) != Platform::ViewOf(request.clientFileName)) {
+    return RefuseFileName("The company file name holds a character that the ANSI code page lacks.", errors);
+  }
+  return CheckCompanyFileName(request.fileName, errors);
 }
 
 HRESULT PrepareCompanyFile(IHostApplication& host, const SessionRequest& request, bool located, std::string& fileName,

@@ -9,8 +9,8 @@
 #include "requestprocessor/host/session_request.h"
 #include "requestprocessor/sdk_error.h"
 
-// Refuses a name that is too long for the host, or that would add arguments to its command line.
-[[nodiscard]] HRESULT CheckCompanyFileName(const std::string& fileName, ErrorReporter& errors);
+// Refuses a name that would reach the host as another path, or add arguments to its command line.
+[[nodiscard]] HRESULT CheckRequestedFileName(const SessionRequest& request, ErrorReporter& errors);
 
 // Before a session: the host must have no file open, or the requested one in an acceptable mode. With the user
 // interface this waits until a file is open, and a host that was just `located` is first told to open it. Without a

@@ -1,5 +1,6 @@
 #include "requestprocessor/host/discovery.h"
 
+#include "platform/command_line.h"
 #include "platform/text.h"
 #include "requestprocessor/host/host_call.h"
 #include "requestprocessor/host/host_process.h"
@@ -18,12 +19,11 @@ constexpr short kUnknownDataFileVersion = -1;
 constexpr int kLaunchAttempts = 5;
 constexpr DWORD kShutdownWait = 500;
 
-// The file name has been checked for double quotes.
 Bstr CommandLineFor(const SessionRequest& request) {
-  const char* mode = request.mode == fwFileOpenSingleUser  ? "-OSU "
-                     : request.mode == fwFileOpenMultiUser ? "-OMU "
-                                                           : "-D ";
-  return Bstr(Format("%s\"%s\"", mode, request.fileName.c_str()));
+  const wchar_t* mode = request.mode == fwFileOpenSingleUser  ? L"-OSU "
+                        : request.mode == fwFileOpenMultiUser ? L"-OMU "
+                                                              : L"-D ";
+  return Bstr(mode + Platform::AlwaysQuoteArgument(Platform::ToWide(request.fileName)));
 }
 
 // One search for a host. Each step that gives an HRESULT has reported its own failure.
@@ -287,13 +287,15 @@ HRESULT HostSearch::TakeApplication(const Instance& instance) try {
 
 }  // namespace
 
-HRESULT BeginSessionInternal(const SessionRequest& request, Host& host, ErrorReporter& errors) try {
-  return HostSearch(request, host, errors).Run();
+SearchResult BeginSessionInternal(const SessionRequest& request, Host& host, ErrorReporter& errors) try {
+  const HRESULT hr = HostSearch(request, host, errors).Run();
+  return {hr, SdkErrorOf(hr).value_or(SDKERROR_COULD_NOT_START_FW)};
 } catch (...) {
   const ComError error = CurrentComError();
   const std::wstring& description = error.Description();
   const std::string text = "ERROR: " + (description.empty() ? kNoErrorInformation : Platform::ToAnsi(description));
   kProcessorLog.Error(text);
   errors.SetLastErrorText(Site{2910, "General Exception Caught - "}.Text(text));
-  return error.Code();
+  // Some of the host's own codes look like SDK errors, and mean something else.
+  return {error.Code(), SDKERROR_COULD_NOT_START_FW};
 }

@@ -21,9 +21,14 @@ struct Host {
 // The quick way, which works where the host's locator can be loaded into this process. False when it gave no host.
 bool LocateHost(Host& host);
 
+struct SearchResult {
+  HRESULT hr = S_OK;
+  // What the client is to be told when `hr` is a failure.
+  SdkError error = SDKERROR_COULD_NOT_START_FW;
+};
+
 // The thorough way, through the host's finders. It succeeds exactly when `host` has an application object afterwards.
-// A failure that has an SDK error is reported as that; any other comes back as its plain HRESULT.
-[[nodiscard]] HRESULT BeginSessionInternal(const SessionRequest& request, Host& host, ErrorReporter& errors);
+[[nodiscard]] SearchResult BeginSessionInternal(const SessionRequest& request, Host& host, ErrorReporter& errors);
 
 // Fails unless the host is of the data file's major version and SKU.
 [[nodiscard]] HRESULT CheckHostMatchesFile(const Host& host, const std::string& fileName, ErrorReporter& errors);

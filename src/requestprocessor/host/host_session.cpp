@@ -112,14 +112,13 @@ HostResult HostSession::ProcessXMLRequest(const RequestArguments& arguments) con
           {493, "Failed on call to raw_ProcessXMLRequest2 - "}};
 }
 
-HRESULT HostSession::GetSupportedVersions(SAFEARRAY** versions) {
-  if (!processor3_) processor3_ = processor_.As<SDKRequestProcessor3>();
-  return processor3_ ? processor3_->get_SupportedVersions(versions) : E_NOINTERFACE;
+HRESULT HostSession::GetSupportedVersions(SAFEARRAY** versions) const {
+  const auto processor = processor3_ ? processor3_ : processor_.As<SDKRequestProcessor3>();
+  return processor ? processor->get_SupportedVersions(versions) : E_NOINTERFACE;
 }
 
-HRESULT HostSession::GetGrantedPreferences(ComPtr<SDKSessionAuthPrefs>& preferences) {
-  const HRESULT hr = grantedPreferences_ ? S_OK : appInfo_.QueryTo(grantedPreferences_);
-  preferences = grantedPreferences_;
+HRESULT HostSession::GetGrantedPreferences(ComPtr<SDKSessionAuthPrefs>& preferences) const {
+  const HRESULT hr = appInfo_.QueryTo(preferences);
   return SUCCEEDED(hr) && !preferences ? E_NOINTERFACE : hr;
 }
 
@@ -128,7 +127,6 @@ HRESULT HostSession::CloseFile(IHostApplication& host, BSTR ticket) {
   companyFile_.Reset();
   processor_.Reset();
   appInfo_.Reset();
-  grantedPreferences_.Reset();
   const HRESULT hr = processor5_   ? processor5_->SDKCloseFile5(ticket)
                      : processor2_ ? processor2_->SDKCloseFile2()
                                    : host.SDKCloseFile();

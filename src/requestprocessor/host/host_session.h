@@ -14,7 +14,8 @@ struct HostResult {
   Site site;
 };
 
-// The host interfaces of one session. Every operation uses the newest form that the host offers.
+// The host interfaces of one session. Every operation uses the newest form that the host offers. A copy shares
+// the objects, and keeps them usable when the original is released.
 class HostSession {
  public:
   struct OpenArguments {
@@ -45,10 +46,10 @@ class HostSession {
   // These need a connected session.
   [[nodiscard]] HostResult OpenFile(IHostApplication& host, const OpenArguments& arguments);
   [[nodiscard]] HostResult ProcessXMLRequest(const RequestArguments& arguments) const;
-  [[nodiscard]] HRESULT GetSupportedVersions(SAFEARRAY** versions);
+  [[nodiscard]] HRESULT GetSupportedVersions(SAFEARRAY** versions) const;
 
   // What the host granted; fails with a host that does not tell.
-  [[nodiscard]] HRESULT GetGrantedPreferences(Platform::ComPtr<SDKSessionAuthPrefs>& preferences);
+  [[nodiscard]] HRESULT GetGrantedPreferences(Platform::ComPtr<SDKSessionAuthPrefs>& preferences) const;
 
   // Closes the file in the host and releases everything.
   [[nodiscard]] HRESULT CloseFile(IHostApplication& host, BSTR ticket);
@@ -68,5 +69,4 @@ class HostSession {
   Platform::ComPtr<SDKRequestProcessor5> processor5_;
   Platform::ComPtr<ICompanyFile> companyFile_;
   Platform::ComPtr<ISDK3rdPartyAppInfo> appInfo_;
-  Platform::ComPtr<SDKSessionAuthPrefs> grantedPreferences_;
 };

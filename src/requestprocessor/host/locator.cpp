@@ -25,7 +25,7 @@ HRESULT FailToAsk(ErrorReporter& errors, const char* text, Site site) {
 }
 
 HRESULT CompareWithFile(short hostVersion, const Bstr& hostSku, const std::string& fileName, ErrorReporter& errors) {
-  const auto file = GetDataFileInfo(CreateHostObject<IInstanceFinder>(CLSID_InstanceFinder), fileName);
+  const ErrorSafe file = GetDataFileInfo(CreateHostObject<IInstanceFinder>(CLSID_InstanceFinder), fileName);
   const auto fileVersion = AskHost<short>(file, &IDataFileInfo::get_MajorVersion);
   const Bstr fileSku = ReadSkuName(file);
   if (hostVersion == fileVersion && VarBstrCmp(hostSku.Get(), fileSku.Get(), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ) {
@@ -64,7 +64,7 @@ bool LocateHost(Host& host) {
 }
 
 HRESULT CheckHostMatchesFile(const Host& host, const std::string& fileName, ErrorReporter& errors) {
-  ComPtr<IHostVersion> version;
+  ErrorSafe<ComPtr<IHostVersion>> version;
   if (FAILED(host.application->get_Version(version.Put())) || !version) {
     return FailToAsk(errors, "Failed on call to get_Version",
                      {827, "Failed on call to get_Version for Running Instance of FW"});

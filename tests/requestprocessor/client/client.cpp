@@ -26,7 +26,12 @@ Texts LogLines() {
   return lines;
 }
 
-Outcome::Outcome(HRESULT result) : hr(result), description(Utf8(Platform::TakeErrorDescription().value_or(L""))) {}
+Outcome::Outcome(HRESULT result) : hr(result), description(Utf8(Platform::TakeErrorDescription().value_or(L""))) {
+  constexpr int kLastSdkError = 65;
+  if (hr >= Code(0) && hr <= Code(kLastSdkError)) {
+    EXPECT_NE(description, "") << "SDK error " << hr - Code(0) << " has lost its description";
+  }
+}
 
 std::ostream& operator<<(std::ostream& out, const Outcome& outcome) {
   return out << outcome.hr << Platform::Format(" (%#lx) ", outcome.hr) << outcome.description;

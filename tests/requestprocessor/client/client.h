@@ -30,7 +30,7 @@ std::string Messages(const std::string& elements);
 // The messages of the SDK log, each behind its level letter: "I Connection closed.".
 Texts LogLines();
 
-// A call's HRESULT and the description of its error information.
+// A call's HRESULT and the description of its error information, which every SDK error must have.
 struct Outcome {
   Outcome(HRESULT result);
 

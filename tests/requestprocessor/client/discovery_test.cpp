@@ -115,6 +115,8 @@ TEST_F(Discovery, TellsTheClientWhyNoHostCanServeTheFile) {
        "UseFWInstanceFinderToStartFW - Could not find or create an instance of Fenwold using InstanceFinder hr = "
        "80070005",
        "Could not start Fenwold."},
+      // The host's code, and not SDK error 54.
+      {failing("InstanceFinder.Create", 0x80040436), kDemoFile, 8, "hr = 80040436"},
   };
   for (const auto& [arrange, file, code, lastError, description] : cases) {
     SCOPED_TRACE(lastError);

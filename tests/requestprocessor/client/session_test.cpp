@@ -116,11 +116,13 @@ TEST_F(Session, JoinsTheFileThatTheUserHasOpen) {
   EXPECT_EQ(client_.Request(), S_OK);
 }
 
-TEST_F(Session, RefusesFileNamesThatWouldBeCutOrBreakOutOfTheirQuotes) {
+TEST_F(Session, RefusesFileNamesThatWouldBeChangedOrBreakOutOfTheirQuotes) {
   client_.Open2(localFWDLaunchUI);
   const std::string longest = "C:\\" + std::string(257, 'x');
-  // The last quote is a full-width one, which the ANSI code page turns into a plain one.
-  for (const std::string& name : {longest + "x", kDemoFile + "\" -evil \"", kDemoFile + "\xEF\xBC\x82 -evil"}) {
+  // The ANSI code page turns a full-width quote into a plain one, and an E with a macron into that of the demo file.
+  const std::string lookAlike = "C:\\Company\\D\xC4\x93mo.fwc";
+  for (const std::string& name :
+       {longest + "x", kDemoFile + "\" -evil \"", kDemoFile + "\xEF\xBC\x82 -evil", lookAlike}) {
     EXPECT_EQ(client_.Begin(name), Code(3));
     EXPECT_THAT(TakeCalls(), IsEmpty());
   }
@@ -163,6 +165,16 @@ TEST_F(Session, NamesTheHostCallThatFailed) {
     EXPECT_EQ(client_.Close(), S_OK);
     EXPECT_EQ(host_->openFile->sessions, 0);
   }
+}
+
+TEST_F(Session, DoesNotBeginWithoutTheFilesNameOrObject) {
+  UserOpens(kDemoFile);
+  client_.Open();
+  Script().Fail("get_CurrentOrPreviousCompanyFileName", S_OK, L"", 1);
+  EXPECT_EQ(client_.Begin(""), Code(11));
+  Script().Fail("SDKOpenFile4", S_OK, L"", 1);
+  EXPECT_EQ(client_.Begin(), Code(2));
+  EXPECT_EQ(client_.Begin(), S_OK);
 }
 
 TEST_F(Session, KeepsTryingWhileTheHostIsBusy) {
