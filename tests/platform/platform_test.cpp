@@ -7,6 +7,7 @@
 #include "platform/com_object.h"
 #include "platform/com_types.h"
 #include "platform/handle.h"
+#include "platform/lifetime.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/xml.h"
@@ -77,6 +78,14 @@ TEST(ComError, CarriesOnlyADescriptionThatTheObjectVouchesFor) {
     EXPECT_THAT([&] { ThrowIfFailed(E_FAIL, object.Get()); },
                 testing::Throws<ComError>(testing::Property(&ComError::Description, description)));
   }
+}
+
+TEST(FreshProcess, RunsItsTestOnceWhateverTheEnvironmentAsks) {
+  SetEnvironmentVariableA("GTEST_REPEAT", "2");
+  const ScopeExit unset([] { SetEnvironmentVariableA("GTEST_REPEAT", nullptr); });
+  CONTINUE_IN_FRESH_PROCESS();
+  static int runs = 0;
+  EXPECT_EQ(++runs, 1);
 }
 
 TEST(SafeArray, HoldsTexts) {

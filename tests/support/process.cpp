@@ -80,7 +80,8 @@ bool InFreshProcess() { return inFreshProcess; }
 void RerunCurrentTest(const std::filesystem::path& program) {
   const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
-  ChildProcess child(program, {std::string(kFreshSwitch), "--gtest_filter=" + name});
+  // The child inherits GTEST_REPEAT, and a second run in it would no longer be in a fresh process.
+  ChildProcess child(program, {std::string(kFreshSwitch), "--gtest_filter=" + name, "--gtest_repeat=1"});
   const DWORD exitCode = child.Wait();
   const std::string output = child.Output();
   const bool passed = output.find("[  PASSED  ] 1 test.") != std::string::npos;
