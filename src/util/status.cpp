@@ -1,5 +1,6 @@
 #include "util/status.h"
 
+#include "platform/last_error.h"
 #include "platform/lifetime.h"
 #include "util/status_impl.h"
 
@@ -8,6 +9,8 @@ namespace {
 
 template <Status::Code code>
 const Status& Predefined(const char* message) {
+  // Waiting for another thread to make the object changes the last-error code.
+  const Platform::LastErrorGuard keepLastError;
   static Platform::Immortal<Status> status(code, message);
   return *status;
 }

@@ -11,7 +11,8 @@ class StatusImpl;
 
 // A result: a code, a message and attributes. A code of 0 or more is success.
 //
-// Copies share one body until one of them is changed, and may be used on different threads.
+// Copies share one body until one of them is changed, and may be used on different threads. A status can be built
+// between a failed call and GetLastError.
 class Status {
  public:
   // The codes of the predefined statuses. Callers may use others.

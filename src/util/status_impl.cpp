@@ -50,6 +50,7 @@ TString StatusImpl::ExpandMessage() const {
 }
 
 StatusImplPool& StatusImplPool::Instance() {
+  const Platform::LastErrorGuard keepLastError;
   static Platform::Immortal<StatusImplPool> pool;
   return *pool;
 }

@@ -16,6 +16,7 @@ namespace {
 class LastReportedStatus {
  public:
   static LastReportedStatus& Instance() {
+    const Platform::LastErrorGuard keepLastError;
     static Platform::Immortal<LastReportedStatus> last;
     return *last;
   }

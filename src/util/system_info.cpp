@@ -4,7 +4,9 @@
 
 #include <array>
 #include <mutex>
+#include <string>
 
+#include "platform/folders.h"
 #include "platform/handle.h"
 #include "platform/lifetime.h"
 #include "util/os_version.h"
@@ -25,25 +27,11 @@ bool IsValueSet(HKEY key, const char* name) {
          value != 0;
 }
 
-using PathBuffer = std::array<char, MAX_PATH>;
-
-PathBuffer ReadExeDirectory() {
-  PathBuffer path{};
-  if (GetModuleFileNameA(nullptr, path.data(), MAX_PATH) >= MAX_PATH) return {};
-  // Character by character, since the second byte of one may look like a backslash.
-  char* name = path.data();
-  for (char* next = path.data(); *next; next = CharNextA(next)) {
-    if (*next == '\\') name = next + 1;
-  }
-  *name = '\0';
-  return path;
-}
-
 // Tries the conversion until it has succeeded once; from then on the text never changes.
 template <auto Convert>
 const char* ConvertedExeDirectory() {
   static Platform::Immortal<std::mutex> mutex;
-  static PathBuffer path;
+  static std::array<char, MAX_PATH> path;
   const std::lock_guard lock(*mutex);
   if (path[0] != '\0') return path.data();
   const DWORD length = Convert(GetExeDirectory(), path.data(), MAX_PATH);
@@ -81,8 +69,8 @@ bool IsFastUserSwitchingEnabled() {
 }
 
 const char* GetExeDirectory() {
-  static const PathBuffer folder = ReadExeDirectory();
-  return folder.data();
+  static Platform::Immortal<std::string> folder(Platform::ModuleFolder(nullptr));
+  return folder->c_str();
 }
 
 const char* GetExeDirectoryEx(int form) {

@@ -158,6 +158,14 @@ TEST(Memory, EmptyBlocksAndOverlappingCopiesAreNoErrors) {
   EXPECT_THAT(events.Take(), IsEmpty());
 }
 
+TEST(Memory, BytesInTheLowestAddressesAreInvalidWithoutBeingRead) {
+  MemoryManagerWin32 memory;
+  memory.SetFlags(ValidateContents | ValidateSize);
+  const auto* low = reinterpret_cast<const void*>(0xFFFF);
+  EXPECT_FALSE(memory.ValidatePtr(low, 8) || memory.ValidatePermanentBlock(low, 8));
+  EXPECT_TRUE(memory.IsPlausiblePointer(low, 0));
+}
+
 TEST(Memory, TheHeapSearchFindsABlockAndItsSize) {
   void* block = MemoryManager()->AllocPermanentBlock(123);
   const HeapSearch found = FindHeapEntry(block);

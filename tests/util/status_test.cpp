@@ -146,6 +146,18 @@ TEST(Status, AReleasedBodyIsReusedCleanAndACopyTakesNone) {
   EXPECT_FALSE(body->Has("a"));
 }
 
+// A status is usually built between a failed call and the GetLastError that explains it.
+TEST(Status, EvenTheFirstUseKeepsTheLastError) {
+  CONTINUE_IN_FRESH_PROCESS();
+  OnEightThreads([](int id) {
+    SetLastError(1234);
+    Status status = id % 2 ? Status::Failed() : Status(-1, "own");
+    status.SetMessage("error %code%");
+    status.SetAttribute("code", 5);
+    EXPECT_EQ(GetLastError(), 1234u);
+  });
+}
+
 TEST(Status, EightThreadsBuildShareAndReportFromTheFirstUseOn) {
   CONTINUE_IN_FRESH_PROCESS();
   OnEightThreads([](int id) {

@@ -47,6 +47,9 @@ TEST(OSVersion, EachVersionHasItsId) {
 // A new Wine prefix is a 64-bit Windows 7 workstation with service pack 1, whose user is an administrator.
 TEST(SystemInfo, DescribesTheTestMachine) {
   EXPECT_EQ(GetOSVersion(), 0x01090901u);
+  uint32_t platform = 0, build = 0, major = 0, minor = 0;
+  GetOSVersionNumbers(platform, build, major, minor);
+  EXPECT_THAT((std::vector{platform, build, major, minor}), ElementsAre(2, 7601, 6, 1));
   EXPECT_TRUE(IsWinNT() && IsWin2000OrLater() && IsXPOrLater() && IsVistaOrLater() && IsWin7OrLater());
   EXPECT_FALSE(IsWin9x() || IsServerOS());
   EXPECT_TRUE(IsOSVersionOrGreater(6, 1, 1) && IsOSVersionOrGreater(5, 2, 3));
@@ -100,6 +103,10 @@ TEST(Network, LookupsWorkOnceTheClientHasStartedWinSock) {
                           "Function Exited: Util::GetMachineName"));
   EXPECT_EQ(GetHostIPAddress("localhost"), "");
   EXPECT_EQ(GetLocalIPAddress(), "");
+  // An address reserved for documentation, which has no name.
+  EXPECT_EQ(GetMachineName("192.0.2.1"), "");
+  EXPECT_THAT(GetLastReportedStatus().GetText().CStr(),
+              testing::MatchesRegex(R"(Util::GetMachineName error: WSAGetLastError=1\d\d\d\d)"));
 
   WSADATA data;
   ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
