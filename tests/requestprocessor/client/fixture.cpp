@@ -1,15 +1,19 @@
 #include "requestprocessor/client/fixture.h"
 
+#include <mutex>
+
 #include "standin/installation.h"
 #include "support/files.h"
 
 namespace {
 
+std::mutex waitsLock;
 std::vector<DWORD> waits;
 
 // Short waits belong to the run-time library's locks.
 void WINAPI NoteWait(DWORD milliseconds) {
   if (milliseconds < 10) return Sleep(milliseconds);
+  const std::lock_guard guard(waitsLock);
   waits.push_back(milliseconds);
 }
 

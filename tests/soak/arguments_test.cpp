@@ -1,0 +1,184 @@
+// Every method, in every state of the connection, gets arguments that no sensible client passes.
+
+#include <objsafe.h>
+
+#include <bit>
+#include <climits>
+
+#include "requestprocessor/client/fixture.h"
+#include "soak/footprint.h"
+
+namespace {
+
+constexpr int kDepth = 100'000;
+constexpr long kOddNumbers[] = {0, -1, 5, LONG_MIN, LONG_MAX};
+
+std::string Repeated(const std::string& text, int times) {
+  std::string result;
+  while (times-- > 0) result += text;
+  return result;
+}
+
+std::vector<std::pair<const char*, Platform::Bstr>> OddTexts() {
+  std::vector<std::pair<const char*, Platform::Bstr>> texts;
+  texts.emplace_back("null", Platform::Bstr());
+  texts.emplace_back("empty", Bstr(""));
+  texts.emplace_back("huge", Bstr(Repeated(std::string(1'000, 'x'), Rounds(1'000, 50'000))));
+  texts.emplace_back("deep", Bstr(Messages(Repeated("<a>", kDepth) + Repeated("</a>", kDepth))));
+  texts.emplace_back("deep and never closed", Bstr(Repeated("<a b='/>'>", kDepth)));
+  texts.emplace_back("deep path", Bstr("C:" + Repeated("\\a", kDepth)));
+  texts.emplace_back("cut short", Bstr("<FWXML><FWXMLMsgsRq a='&#xFFFFFFFFF;&#"));
+  texts.emplace_back("format", Bstr(Repeated("%s%n", 50)));
+  texts.emplace_back("null and half a pair", Platform::Bstr(std::wstring{L'<', 0, 0xD800}));
+  texts.emplace_back("odd length", Platform::Bstr()).second.Reset(SysAllocStringByteLen("<\0a", 3));
+  return texts;
+}
+
+enum class State { kClosed, kOpen, kInSession, kRedirected };
+
+class OddArguments : public ProcessorTest, public testing::WithParamInterface<State> {
+ protected:
+  OddArguments() {
+    Script().SetRecording(false);
+    Script().Offer(CLSID_RemoteRequestProcessor);
+    // Only a request that the host accepts is read by the module.
+    host_->fixedResponse = L"<FWXML/>";
+  }
+
+  // Whatever the calls before did, this brings the object into the state under test.
+  void Enter() {
+    client_.Close();
+    host_->Stop();
+    if (GetParam() == State::kClosed) return;
+    ASSERT_EQ(client_.Open2(GetParam() == State::kRedirected ? remoteFWD : localFWD), S_OK);
+    if (GetParam() == State::kOpen) return;
+    ASSERT_EQ(client_.Begin(), S_OK) << client_.LastError();
+  }
+
+  void PassAsTicket(BSTR text) {
+    VARIANT_BOOL flag = VARIANT_FALSE;
+    auto unattended = umpOptional;
+    auto personalData = pdpOptional;
+    const HRESULT results[] = {
+        client_->ProcessRequest(text, text, client_.answer.Put()),
+        client_->GetCurrentCompanyFileName(text, client_.answer.Put()),
+        client_->get_FWXMLVersionsForSession(text, Platform::SafeArray().Put()),
+        client_.Preferences()->GetIsReadOnly(text, &flag),
+        client_.Preferences()->GetUnattendedModePref(text, &unattended),
+        client_.Preferences()->GetPersonalDataPref(text, &personalData),
+        client_.Preferences()->WasAuthPreferencesObeyed(text, &flag),
+    };
+    if (GetParam() == State::kRedirected) return;
+    EXPECT_THAT(results, testing::Each(Code(GetParam() == State::kInSession ? 13 : 12)));
+  }
+
+  void PassAsRequest(BSTR text) {
+    EXPECT_EQ(client_->ProcessRequest(client_.ticket.Get(), text, client_.answer.Put()),
+              GetParam() == State::kClosed || GetParam() == State::kOpen ? Code(12) : S_OK);
+    client_->ProcessSubscription(text, client_.answer.Put());
+  }
+
+  // A call that succeeds changes the state, and may keep the text for the session after it.
+  void PassAsName(BSTR text) {
+    const auto tryOn = [&](HRESULT result) {
+      if (FAILED(result)) return;
+      client_.Begin();
+      client_.Request();
+      client_.End();
+      Enter();
+    };
+    tryOn(client_->OpenConnection(text, text));
+    tryOn(client_->OpenConnection2(text, text, localFWD));
+    tryOn(client_->BeginSession(text, fwFileOpenDoNotCare, Platform::Bstr().Put()));
+    tryOn(client_->BeginSession2(text, fwFileOpenDoNotCare, Platform::Bstr().Put()));
+    tryOn(client_->EndSession(text));
+  }
+
+  void ExpectStillWorking() {
+    client_.Close();
+    host_->Stop();
+    client_.Connect();
+    EXPECT_EQ(client_.Request(), S_OK);
+  }
+};
+
+TEST_P(OddArguments, TextsGetAnAnswer) {
+  for (const auto& [name, text] : OddTexts()) {
+    SCOPED_TRACE(name);
+    Enter();
+    PassAsTicket(text.Get());
+    PassAsRequest(text.Get());
+    PassAsName(text.Get());
+    client_->GetFWLastError(client_.answer.Put());
+    OLECHAR* member = text.Get();
+    DISPID id = 0;
+    EXPECT_TRUE(FAILED(client_->GetIDsOfNames(IID_NULL, &member, 1, 0, &id)));
+  }
+  ExpectStillWorking();
+}
+
+TEST_P(OddArguments, NumbersGetAnAnswer) {
+  for (const long number : kOddNumbers) {
+    Enter();
+    client_.Preferences()->PutIsReadOnly(static_cast<VARIANT_BOOL>(number));
+    client_.Preferences()->PutUnattendedModePref(std::bit_cast<FWXMLRPUnattendedModePrefType>(number));
+    client_.Preferences()->PutPersonalDataPref(std::bit_cast<FWXMLRPPersonalDataPrefType>(number));
+    client_.Preferences()->PutAuthFlags(number);
+    EXPECT_EQ(client_.Open2(number), Code(47));
+    client_.Begin(kDemoFile, number);
+    client_.End();
+    client_.Begin2(kDemoFile, number);
+    DISPPARAMS none{};
+    EXPECT_TRUE(FAILED(client_->Invoke(number, IID_NULL, 0, DISPATCH_METHOD, &none, nullptr, nullptr, nullptr)));
+  }
+  client_.End();
+  client_ = Client();
+  ExpectStillWorking();
+}
+
+TEST_P(OddArguments, NullResultAddressesAreRefused) {
+  Enter();
+  const BSTR ticket = client_.ticket.Get();
+  const Platform::Bstr file = Bstr(kDemoFile);
+  Platform::ComPtr<IObjectSafety> safety;
+  ASSERT_EQ(client_->QueryInterface(IID_IObjectSafety, safety.PutVoid()), S_OK);
+  const HRESULT results[] = {
+      client_->QueryInterface(IID_IDispatch, nullptr),
+      client_->GetTypeInfoCount(nullptr),
+      client_->GetTypeInfo(0, 0, nullptr),
+      client_->GetIDsOfNames(IID_NULL, nullptr, 1, 0, nullptr),
+      client_->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, nullptr, nullptr, nullptr, nullptr),
+      client_->ProcessRequest(ticket, file.Get(), nullptr),
+      client_->BeginSession(file.Get(), fwFileOpenDoNotCare, nullptr),
+      client_->BeginSession2(file.Get(), fwFileOpenDoNotCare, nullptr),
+      client_->GetCurrentCompanyFileName(ticket, nullptr),
+      client_->get_MajorVersion(nullptr),
+      client_->get_MinorVersion(nullptr),
+      client_->get_ReleaseLevel(nullptr),
+      client_->get_ReleaseNumber(nullptr),
+      client_->get_FWXMLVersionsForSession(ticket, nullptr),
+      client_->get_ConnectionType(nullptr),
+      client_->ProcessSubscription(file.Get(), nullptr),
+      client_->get_FWXMLVersionsForSubscription(nullptr),
+      client_->get_AuthPreferences(nullptr),
+      client_->GetFWLastError(nullptr),
+      client_.Preferences()->WasAuthPreferencesObeyed(ticket, nullptr),
+      client_.Preferences()->GetIsReadOnly(ticket, nullptr),
+      client_.Preferences()->GetUnattendedModePref(ticket, nullptr),
+      client_.Preferences()->GetPersonalDataPref(ticket, nullptr),
+      safety->GetInterfaceSafetyOptions(IID_IDispatch, nullptr, nullptr),
+  };
+  EXPECT_THAT(results, testing::Each(testing::Lt(S_OK)));
+  ExpectStillWorking();
+}
+
+std::string NameOfState(const testing::TestParamInfo<State>& info) {
+  constexpr const char* kNames[] = {"Closed", "Open", "InSession", "Redirected"};
+  return kNames[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(, OddArguments,
+                         testing::Values(State::kClosed, State::kOpen, State::kInSession, State::kRedirected),
+                         NameOfState);
+
+}  // namespace
