@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "platform/last_error.h"
 #include "platform/text.h"
 #include "util/error_context.h"
 #include "util/ops_engine.h"
@@ -30,6 +31,8 @@ std::string FormatOrEmpty(const char* format, va_list arguments) {
 Ops::Ops() { opsExists = true; }
 
 Ops* Ops::Instance() {
+  // Waiting for another thread to make the object resets the last-error code, before any publish has saved it.
+  const Platform::LastErrorGuard keepLastError;
   static Platform::Immortal<Ops> ops;
   return &*ops;
 }
