@@ -16,6 +16,7 @@
 #include "platform/lifetime.h"
 #include "platform/module.h"
 #include "platform/text.h"
+#include "platform/path.h"
 
 namespace FileSystem {
 namespace {
@@ -200,11 +201,11 @@ void EndMonitoringFile(FileMonitorListener* listener) {
 void StopAllWatching() { StopThreads(std::unique_lock(Registry().lock)); }
 
 std::string GetWatchFolder(std::string_view path) {
-  const size_t end = path.rfind('\\');
-  if (end == path.npos) return ".";
+  const size_t length = Platform::FolderLength(path);
+  if (length == 0) return ".";
   // A root keeps its backslash: "C:" alone is the current folder of that drive.
-  const bool isRoot = end == 0 || path[end - 1] == ':';
-  return std::string(path.substr(0, isRoot ? end + 1 : end));
+  const bool isRoot = length == 1 || path[length - 2] == ':';
+  return std::string(path.substr(0, isRoot ? length : length - 1));
 }
 
 }  // namespace FileSystem

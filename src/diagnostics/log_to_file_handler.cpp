@@ -48,15 +48,6 @@ std::string GenerationOf(const std::string& path, int generation) {
   return generation == 0 ? path : path + ".old" + std::to_string(generation);
 }
 
-std::string WithWindowsLineEnds(std::string_view text) {
-  std::string result;
-  for (const char character : text) {
-    if (character == '\n') result += '\r';
-    result += character;
-  }
-  return result;
-}
-
 }  // namespace
 
 OpsLogToFileMessageHandler::OpsLogToFileMessageHandler() : fileName_(kNoName) {}
@@ -73,8 +64,7 @@ bool OpsLogToFileMessageHandler::IsSame(const char* typeName, const AttributeSet
 
 bool OpsLogToFileMessageHandler::Handle(const OpsEvent& event) {
   const std::string line = stripSourceInfo_ ? event.message : FormatSourceInfo(event) + LevelAndMessage(event);
-  // One appending write keeps the line whole, whoever else writes to the file.
-  if (*stream_) std::ignore = Platform::WriteBytes(stream_->Get(), WithWindowsLineEnds(line + '\n'));
+  if (*stream_) std::ignore = Platform::WriteLogLine(stream_->Get(), line);
   return false;
 }
 
@@ -85,9 +75,7 @@ OpsLogToFileMessageHandler::Stream OpsLogToFileMessageHandler::GetSharedStream(c
   if (stream) return stream;
   MakeLogFolder(path);
   RotateLogFile(path);
-  stream = std::make_shared<Platform::KernelHandle>(CreateFileA(path.c_str(), FILE_APPEND_DATA,
-                                                                FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                                OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  stream = std::make_shared<Platform::KernelHandle>(Platform::OpenLogFile(path));
   return stream;
 }
 

@@ -1,30 +1,10 @@
 #pragma once
 
-#include "platform/lifetime.h"
+#include "platform/singleton.h"
 
 namespace Util {
 
-// The base of a class with one instance, which is made on first use and never destroyed. Its creation must not publish.
-template <class T>
-class Singleton {
- public:
-  static T& Instance() {
-    static T& instance = Create();
-    return instance;
-  }
-
- protected:
-  ~Singleton() = default;
-
-  // Called once, before anyone else sees the instance.
-  virtual void OnCreate() {}
-
- private:
-  static T& Create() {
-    static Platform::Immortal<T> instance;
-    static_cast<Singleton&>(*instance).OnCreate();
-    return *instance;
-  }
-};
+// The base of the engine's process-wide objects. Creating one must not publish.
+using Platform::Singleton;
 
 }  // namespace Util

@@ -11,6 +11,7 @@
 #include "platform/text.h"
 #include "util/ops.h"
 #include "util/status_report.h"
+#include "platform/path.h"
 
 namespace FileSystem {
 namespace {
@@ -67,7 +68,7 @@ bool DeleteFileInDirectory(const char* folder, const char* name) {
 int FindFiles(const char* pattern, std::vector<Util::TString>& paths) {
   // Copied first, for the pattern may be one of the paths.
   const Util::TString files = pattern;
-  const Util::TString folder = files.Left(files.View().rfind('\\') + 1);
+  const Util::TString folder = files.Left(Platform::FolderLength(files.View()));
   paths.clear();
 
   const Util::SourceLocation here = FILE_PATH_HERE(FindFiles);

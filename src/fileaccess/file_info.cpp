@@ -11,6 +11,7 @@
 #include "util/memory_manager.h"
 #include "util/ops.h"
 #include "util/status_report.h"
+#include "platform/ascii.h"
 
 namespace FileSystem {
 namespace {
@@ -29,11 +30,9 @@ constexpr NamedFormat kFormats[] = {
 
 constexpr std::string_view kForbiddenInNames = R"(\/:*?"<>|)";
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
 // With its last backslash; empty when the path names no volume.
 std::string_view VolumeRoot(std::string_view path) {
-  if (!path.empty() && IsAsciiLetter(path[0]) && path.substr(1, 2) == ":\\") return path.substr(0, 3);
+  if (!path.empty() && Platform::IsAsciiLetter(path[0]) && path.substr(1, 2) == ":\\") return path.substr(0, 3);
   if (!path.starts_with('\\')) return {};
   const size_t serverEnd = path.find('\\', path.find_first_not_of('\\'));
   if (serverEnd == path.npos) return {};

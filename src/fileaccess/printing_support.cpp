@@ -8,7 +8,7 @@
 #include "fileaccess/event_source.h"
 #include "fileaccess/location_directory.h"
 #include "fileaccess/path_text.h"
-#include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/handle.h"
 #include "platform/text.h"
 #include "settings/rerouted_ini_functions.h"
@@ -70,17 +70,12 @@ bool IsWritable(const std::string& folder) {
                                                  FILE_ATTRIBUTE_NORMAL, nullptr)));
 }
 
-bool RunsWithSuccess(const std::wstring& program, std::wstring commandLine) {
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION started{};
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr, nullptr,
-                      &startup, &started)) {
+bool RunsWithSuccess(const std::wstring& program, const std::wstring& commandLine) {
+  const Platform::KernelHandle process = Platform::StartProcess(program, commandLine, CREATE_NO_WINDOW);
+  if (!process) {
     LogGetLastError("CreateProcess");
     return false;
   }
-  const Platform::KernelHandle process(started.hProcess);
-  const Platform::KernelHandle thread(started.hThread);
   DWORD exitCode = 0;
   return WaitForSingleObject(process.Get(), kGrantLimitMs) == WAIT_OBJECT_0 &&
          GetExitCodeProcess(process.Get(), &exitCode) && exitCode == 0;

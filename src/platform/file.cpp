@@ -1,7 +1,5 @@
 #include "platform/file.h"
 
-#include "platform/handle.h"
-
 namespace Platform {
 
 std::optional<std::string> ReadWholeFile(HANDLE file) {
@@ -34,6 +32,20 @@ bool WriteBytes(HANDLE file, std::string_view bytes) {
   }
   DWORD written = 0;
   return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+}
+
+KernelHandle OpenLogFile(const std::string& path) {
+  return KernelHandle(CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+bool WriteLogLine(HANDLE file, std::string_view text) {
+  std::string bytes;
+  for (const char byte : text) {
+    if (byte == '\n') bytes += '\r';
+    bytes += byte;
+  }
+  return WriteBytes(file, bytes + "\r\n");
 }
 
 }  // namespace Platform

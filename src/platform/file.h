@@ -1,4 +1,4 @@
-// Whole-file reading and plain writing through Win32 handles. On failure GetLastError tells why.
+// Whole-file reading, plain writing and appending through Win32 handles. On failure GetLastError tells why.
 #pragma once
 
 #include "platform/windows.h"
@@ -6,6 +6,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/handle.h"
 
 namespace Platform {
 
@@ -15,5 +17,11 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 
 // One write at the file pointer; false unless every byte was written.
 [[nodiscard]] bool WriteBytes(HANDLE file, std::string_view bytes);
+
+// A log file, made if it is missing. Each write goes to its end as a whole, whichever other processes write there too.
+KernelHandle OpenLogFile(const std::string& path);
+
+// One write of the text and a line end, with CR LF for every line feed.
+[[nodiscard]] bool WriteLogLine(HANDLE file, std::string_view text);
 
 }  // namespace Platform

@@ -2,6 +2,7 @@
 
 #include "platform/module.h"
 #include "platform/text.h"
+#include "platform/path.h"
 
 namespace Platform {
 
@@ -26,9 +27,8 @@ std::string TempFolder() {
 }
 
 std::string ModuleFolder(HMODULE module) {
-  // Cut as wide text, because the second byte of a double-byte character can look like a backslash.
-  const std::wstring path = ModulePath(module);
-  return ToAnsi(path.substr(0, path.rfind(L'\\') + 1));
+  const std::string path = ToAnsi(ModulePath(module));
+  return path.substr(0, FolderLength(path));
 }
 
 }  // namespace Platform

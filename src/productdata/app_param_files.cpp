@@ -1,12 +1,11 @@
 // What CAppParamUtility learns from an installation's files.
 
-#include <mbstring.h>
-
 #include <cstdlib>
 #include <sstream>
 
 #include "productdata/app_param_utility.h"
 #include "productdata/catalog/installed_flavor.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -33,10 +32,9 @@ int ReadProductVersionText(const std::string& path, std::string& text) try {
 CAppParamUtility::FolderResult CAppParamUtility::GetFolderOfPath(const std::string& path, std::string& folder,
                                                                  size_t maxLength) {
   if (path.size() > maxLength) return FolderResult::TooLong;
-  const auto* start = reinterpret_cast<const unsigned char*>(path.c_str());
-  const unsigned char* backslash = _mbsrchr(start, '\\');
-  if (!backslash) return FolderResult::NoBackslash;
-  folder = path.substr(0, backslash - start + 1);
+  const size_t length = Platform::FolderLength(path);
+  if (length == 0) return FolderResult::NoBackslash;
+  folder = path.substr(0, length);
   return FolderResult::Ok;
 }
 

@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <string>
+#include <tuple>
 
 #include "platform/file.h"
 #include "platform/folders.h"
@@ -106,8 +107,7 @@ KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLi
   if (sizeLimited && IsOversized(path) && CopyContent(path, folder + "fwsdkold.txt")) {
     OpenShared(path, GENERIC_WRITE, TRUNCATE_EXISTING).Reset();
   }
-  // Other processes write here too; with this access every write goes to the end as a whole.
-  return OpenShared(path, FILE_APPEND_DATA, OPEN_ALWAYS);
+  return Platform::OpenLogFile(path);
 }
 
 void SdkLogFile::Info(const char* source, std::string_view message) { WriteEntry('I', source, message, S_OK); }
@@ -147,14 +147,8 @@ void SdkLogFile::WriteEntry(char letter, const char* source, std::string_view me
 
 void SdkLogFile::WriteLine(std::string_view line) {
   if (!file_) return;
-  std::string bytes;
-  for (const char byte : line) {
-    if (byte == '\n') bytes += '\r';
-    bytes += byte;
-  }
-  bytes += "\r\n";
   const std::lock_guard guard(Shared().lock);
-  (void)Platform::WriteBytes(file_.Get(), bytes);
+  std::ignore = Platform::WriteLogLine(file_.Get(), line);
 }
 
 void SdkLogSource::Info(std::string_view message) const noexcept {

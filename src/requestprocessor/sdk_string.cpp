@@ -3,20 +3,20 @@
 #include <mbstring.h>
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 
 #include "platform/com_error.h"
 #include "platform/text.h"
+#include "util/char_traits.h"
 
 namespace {
 
+using Traits = Util::CharTraits<char>;
+
 std::string UpperCase(std::string text) {
-  for (char& byte : text) byte = static_cast<char>(std::toupper(static_cast<unsigned char>(byte)));
+  for (char& byte : text) byte = Traits::ToUpper(byte);
   return text;
 }
-
-bool IsSpace(unsigned char byte) { return std::isspace(byte) != 0; }
 
 }  // namespace
 
@@ -45,10 +45,10 @@ bool sdk_string::reserve(size_t size) {
 
 void sdk_string::append_upper_case_to(sdk_string& output) const { output.text_ += UpperCase(text_); }
 
-void sdk_string::trim_left() { text_.erase(text_.begin(), std::ranges::find_if_not(text_, IsSpace)); }
+void sdk_string::trim_left() { text_.erase(text_.begin(), std::ranges::find_if_not(text_, Traits::IsSpace)); }
 
 void sdk_string::trim_right() {
-  text_.erase(std::find_if_not(text_.rbegin(), text_.rend(), IsSpace).base(), text_.end());
+  text_.erase(std::find_if_not(text_.rbegin(), text_.rend(), Traits::IsSpace).base(), text_.end());
 }
 
 void sdk_string::trim() {

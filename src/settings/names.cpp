@@ -1,7 +1,9 @@
 #include "settings/names.h"
 
+#include <algorithm>
+
 #include "platform/ascii.h"
-#include "platform/text.h"
+#include "platform/path.h"
 
 namespace Varnik::Utilities {
 
@@ -16,10 +18,8 @@ std::string UpperCase(std::string_view text) {
 }
 
 std::string GetFileNameOfPath(const std::string& path) {
-  // As wide text, because the second byte of a double-byte character can look like a backslash.
-  std::wstring name = Platform::ToWide(path);
-  if (name.size() > 1 && name[1] == L':') name.erase(0, 2);
-  return Platform::ToAnsi(name.substr(name.find_last_of(L"\\/") + 1));
+  const size_t drive = path.size() > 1 && path[1] == ':' ? 2 : 0;
+  return path.substr(std::max(drive, Platform::FolderLength(path, "\\/")));
 }
 
 std::string GetUpperCaseFileName(const std::string& path) { return UpperCase(GetFileNameOfPath(path)); }

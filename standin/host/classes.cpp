@@ -10,15 +10,15 @@ namespace StandIn {
 namespace {
 
 constexpr HostClass kClasses[] = {
-    {CLSID_HostApplication, "Application", Server::kHostProgram, MakeApplication},
-    {CLSID_CoLocatorClient, "Locator", Server::kFinderLibrary, MakeLocator},
-    {CLSID_InstanceFinder, "InstanceFinder", Server::kFinderLibrary, MakeInstanceFinder},
-    {CLSID_RunningInstanceFinder, "RunningInstanceFinder", Server::kFinderLibrary, MakeRunningInstanceFinder},
-    {CLSID_InstallationFinder, "InstallationFinder", Server::kFinderLibrary, MakeInstallationFinder},
-    {CLSID_SubscriptionManager, "SubscriptionManager", Server::kFinderLibrary, MakeSubscriptionManager},
-    {CLSID_CallerIdentity, "CallerIdentity", Server::kNotInstalled, MakeCallerIdentity},
-    {CLSID_RemoteRequestProcessor, "Remote", Server::kNotInstalled, MakeRemoteProcessor},
-    {CLSID_OnlineRequestProcessor, "Online", Server::kNotInstalled, MakeOnlineProcessor},
+    {CLSID_HostApplication, "Application", Server::HostProgram, MakeApplication},
+    {CLSID_CoLocatorClient, "Locator", Server::FinderLibrary, MakeLocator},
+    {CLSID_InstanceFinder, "InstanceFinder", Server::FinderLibrary, MakeInstanceFinder},
+    {CLSID_RunningInstanceFinder, "RunningInstanceFinder", Server::FinderLibrary, MakeRunningInstanceFinder},
+    {CLSID_InstallationFinder, "InstallationFinder", Server::FinderLibrary, MakeInstallationFinder},
+    {CLSID_SubscriptionManager, "SubscriptionManager", Server::FinderLibrary, MakeSubscriptionManager},
+    {CLSID_CallerIdentity, "CallerIdentity", Server::NotInstalled, MakeCallerIdentity},
+    {CLSID_RemoteRequestProcessor, "Remote", Server::NotInstalled, MakeRemoteProcessor},
+    {CLSID_OnlineRequestProcessor, "Online", Server::NotInstalled, MakeOnlineProcessor},
 };
 
 }  // namespace

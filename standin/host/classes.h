@@ -13,7 +13,7 @@
 namespace StandIn {
 
 // Where an installed stand-in serves a class from.
-enum class Server { kHostProgram, kFinderLibrary, kNotInstalled };
+enum class Server { HostProgram, FinderLibrary, NotInstalled };
 
 struct HostClass {
   const CLSID& id;

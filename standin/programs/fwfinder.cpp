@@ -6,7 +6,7 @@
 
 #include "idl/host.h"
 #include "platform/com_error.h"
-#include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/handle.h"
 #include "platform/module.h"
 #include "standin/host/classes.h"
@@ -30,16 +30,10 @@ ComPtr<IClassFactory> RunningHostFactory() {
 Platform::KernelHandle StartHostProgram(const std::wstring& arguments) {
   const auto program =
       std::filesystem::path(Platform::ModulePath(Platform::ThisModule())).replace_filename(kHostProgram);
-  std::wstring commandLine = Platform::QuoteArgument(program.native()) + L" " + arguments;
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process;
-  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, DETACHED_PROCESS, nullptr, nullptr,
-                      &startup, &process)) {
-    throw ComError(CO_E_SERVER_EXEC_FAILURE);
-  }
-  CloseHandle(process.hThread);
-  return Platform::KernelHandle(process.hProcess);
+  const std::wstring commandLine = Platform::QuoteArgument(program.native()) + L" " + arguments;
+  Platform::KernelHandle process = Platform::StartProcess(program, commandLine, DETACHED_PROCESS);
+  if (!process) throw ComError(CO_E_SERVER_EXEC_FAILURE);
+  return process;
 }
 
 class HostInOtherProcess : public Host {

@@ -9,7 +9,7 @@
 
 #include "platform/com_error.h"
 #include "platform/com_types.h"
-#include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/module.h"
 #include "platform/registry.h"
 #include "standin/host/classes.h"
@@ -66,10 +66,10 @@ void InstallFiles() {
 void RegisterClasses() {
   for (const HostClass& entry : HostClasses()) {
     const std::wstring key = L"CLSID\\" + Platform::GuidText(entry.id);
-    if (entry.server == Server::kHostProgram) {
+    if (entry.server == Server::HostProgram) {
       SetValue(HKEY_CLASSES_ROOT, key + L"\\LocalServer32", nullptr,
                Platform::QuoteArgument(Installed(kHostProgram).native()));
-    } else if (entry.server == Server::kFinderLibrary) {
+    } else if (entry.server == Server::FinderLibrary) {
       SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", nullptr, Installed(kFinderLibrary));
       SetValue(HKEY_CLASSES_ROOT, key + L"\\InprocServer32", L"ThreadingModel", L"Apartment");
     }

@@ -4,6 +4,7 @@
 #include "diagnostics/log_to_file_handler.h"
 #include "diagnostics/test_engine.h"
 #include "support/message_box.h"
+#include "support/files.h"
 
 namespace Util {
 namespace {
@@ -57,9 +58,7 @@ TEST_F(Handlers, ALogIsRotatedOnceThroughFiveGenerationsUnlessItIsInUse) {
   for (const std::string& suffix : kSuffixes) Testing::WriteFile(logs / ("a.log" + suffix), "was" + suffix);
   SetFileAttributesW((logs / "a.log.old5").c_str(), FILE_ATTRIBUTE_READONLY);
   Testing::WriteFile(logs / "busy.log", "was ");
-  const Platform::KernelHandle user(CreateFileW((logs / "busy.log").c_str(), GENERIC_READ,
-                                                FILE_SHARE_WRITE | FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                                OPEN_EXISTING, 0, nullptr));
+  const auto user = Testing::HoldFile(logs / "busy.log", FILE_SHARE_WRITE | FILE_SHARE_READ | FILE_SHARE_DELETE);
 
   engine.Start();
   for (const char* message : {"one", "two"}) {

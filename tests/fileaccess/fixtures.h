@@ -22,15 +22,9 @@ inline std::string LogFolder() { return ShellFolder(CSIDL_LOCAL_APPDATA) + R"(va
 
 inline std::string ScratchFolder() { return MakeScratchFolder().string() + '\\'; }
 
-inline std::string ShortPath(const std::string& path) {
-  char shortPath[MAX_PATH] = {};
-  GetShortPathNameA(path.c_str(), shortPath, MAX_PATH);
-  return shortPath;
-}
-
 // Wine takes its own version of a system program or DLL over any file of that name, unless told otherwise.
 inline void AllowFake(const wchar_t* name) {
-  (void)Platform::WriteRegistryText(HKEY_CURRENT_USER, LR"(Software\Wine\DllOverrides)", name, L"native,builtin");
+  std::ignore = Platform::WriteRegistryText(HKEY_CURRENT_USER, LR"(Software\Wine\DllOverrides)", name, L"native,builtin");
 }
 
 }  // namespace Testing

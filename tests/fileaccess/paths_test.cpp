@@ -11,6 +11,7 @@
 #include "platform/handle.h"
 #include "support/process.h"
 #include "util/support/events.h"
+#include "support/files.h"
 
 namespace FileSystem {
 namespace {
@@ -34,7 +35,7 @@ TEST(SameFile, GoesByTheTextAndThenByTheDisk) {
   const std::string shortName = Testing::ShortPath(books);
   ASSERT_NE(shortName, books);
   // The host holds its company file open.
-  const Platform::KernelHandle held(CreateFileA(books.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const auto held = Testing::HoldFile(books, 0, GENERIC_WRITE);
 
   EXPECT_TRUE(IsSameFile(books.c_str(), shortName.c_str()));
   EXPECT_TRUE(IsSameFile(shortName.c_str(), books.c_str()));

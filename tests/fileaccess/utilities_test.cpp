@@ -210,7 +210,7 @@ TEST_F(FileUtilities, TempFolderAccessIsGrantedOnlyByACommandThatSucceeds) {
 
 TEST_F(FileUtilities, TheSwitchFileIsReadOnceAndOnlyWhenAskedFor) {
   const fs::path program = folder + "client.exe";
-  if (!Testing::InFreshProcess()) fs::copy_file(Testing::ThisProgram(), program);
+  if (!Testing::InFreshProcess()) Testing::CopyThisProgram(program);
   CONTINUE_IN_FRESH_PROCESS(program);
   const fs::path switches = Testing::ThisProgram().parent_path() / R"(components\Services\XPSPrinterSettings.dat)";
   WriteFile(switches, "[XPSPRINTERSETTINGS]\r\nDISABLE_TEMPFOLDER_ACCESSCHANGE=1\r\nDISABLE_SPOOLERSERVICE=1\r\n");

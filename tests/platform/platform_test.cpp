@@ -12,6 +12,7 @@
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "support/process.h"
+#include "platform/path.h"
 
 namespace Platform {
 namespace {
@@ -30,6 +31,17 @@ TEST(Text, FormatNeverCuts) {
     const std::string text(length, 'x');
     EXPECT_EQ(Format("%s%d", text.c_str(), 42), text + "42");
   }
+}
+
+TEST(Path, TheFolderEndsAtTheLastSeparatorThatIsACharacterOfItsOwn) {
+  EXPECT_EQ(FolderLength("name"), 0u);
+  EXPECT_EQ(FolderLength(R"(C:\a/b)"), 3u);
+  EXPECT_EQ(FolderLength(R"(C:\a/b)", "\\/"), 5u);
+
+  // In Shift JIS the bytes 95 5C are one character.
+  EXPECT_EQ(FolderLength("C:\\\x95\\.fwc", "\\", 932), 3u);
+  EXPECT_EQ(FolderLength("C:\\\x95\\.fwc", "\\", 1252), 5u);
+  EXPECT_EQ(FolderLength("C:\\\x95", "\\", 932), 3u);
 }
 
 CHILD_ROLE(Echo) {

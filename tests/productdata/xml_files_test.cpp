@@ -49,8 +49,7 @@ class XmlFiles : public testing::Test {
   }
 
   Platform::KernelHandle OpenAsAnotherProgram() const {
-    return Platform::KernelHandle(CreateFileW(file_.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+    return Testing::HoldFile(file_, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_READ | GENERIC_WRITE);
   }
 
   Platform::KernelHandle LockAsAnotherProgram() const {
@@ -257,7 +256,7 @@ TEST_F(XmlFiles, AFileThatCannotBeOpenedIsReportedOnce) {
   CONTINUE_IN_FRESH_PROCESS();
   const Testing::MessageBoxUser user(IDOK);
   Testing::WriteFile(file_, kHandWritten);
-  const Platform::KernelHandle held(CreateFileW(file_.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const auto held = Testing::HoldFile(file_);
   EXPECT_EQ(Vesko().status, NotOpen);
   EXPECT_THAT(user.Seen(), ElementsAre(FieldsAre("Fenwold Error Message", AllOf(HasSubstr("It may be Read-Only"),
                                                                                 testing::EndsWith(file_.string())))));

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/handle.h"
 #include "settings/rerouted_ini_functions.h"
 #include "support/files.h"
 #include "support/process.h"
@@ -16,8 +15,7 @@ inline constexpr char kXmlMode[] = "IniLegacyMode=0\n";
 inline std::filesystem::path ProgramWith(const std::string& switches, const std::filesystem::path& subfolder = "bin") {
   const auto folder = MakeScratchFolder() / subfolder;
   WriteFile(folder / "FileLocations.ini", "[debugging]\n" + switches);
-  std::filesystem::copy_file(ThisProgram(), folder / "client.exe");
-  return folder / "client.exe";
+  return CopyThisProgram(folder / "client.exe");
 }
 
 inline std::filesystem::path CompanyFolder() { return R"(C:\ProgramData\Varnik)"; }
@@ -39,11 +37,6 @@ inline std::string Read(const char* section, const char* key, const std::filesys
 
 inline bool Write(const char* section, const char* key, const char* value, const std::filesystem::path& file) {
   return _UtilWritePrivateProfileString(section, key, value, file.string().c_str(), "test", 3);
-}
-
-// Keeps everybody else out of the file.
-inline Platform::KernelHandle Hold(const std::filesystem::path& path) {
-  return Platform::KernelHandle(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
 }
 
 }  // namespace Testing

@@ -176,7 +176,7 @@ TEST_F(Storage, AChangeThatFailedLeavesNoTrace) {
   ASSERT_TRUE(Set(storage_, "S", "K", "old"));
   const std::string before = ReadFile(path_);
   {
-    const auto held = Hold(path_);
+    const auto held = Testing::HoldFile(path_);
     EXPECT_FALSE(Set(storage_, "S", "HELD", "v"));
     EXPECT_EQ(Get(storage_, "S", "K"), "old");
     EXPECT_EQ(Saved("S", "K"), "(none)");

@@ -7,17 +7,14 @@
 
 #include "requestprocessor/client/fixture.h"
 #include "soak/footprint.h"
+#include "support/text.h"
 
 namespace {
 
+using Testing::Repeated;
+
 constexpr int kDepth = 100'000;
 constexpr long kOddNumbers[] = {0, -1, 5, LONG_MIN, LONG_MAX};
-
-std::string Repeated(const std::string& text, int times) {
-  std::string result;
-  while (times-- > 0) result += text;
-  return result;
-}
 
 std::vector<std::pair<const char*, Platform::Bstr>> OddTexts() {
   std::vector<std::pair<const char*, Platform::Bstr>> texts;
@@ -34,7 +31,7 @@ std::vector<std::pair<const char*, Platform::Bstr>> OddTexts() {
   return texts;
 }
 
-enum class State { kClosed, kOpen, kInSession, kRedirected };
+enum class State { Closed, Open, InSession, Redirected };
 
 class OddArguments : public ProcessorTest, public testing::WithParamInterface<State> {
  protected:
@@ -49,9 +46,9 @@ class OddArguments : public ProcessorTest, public testing::WithParamInterface<St
   void Enter() {
     client_.Close();
     host_->Stop();
-    if (GetParam() == State::kClosed) return;
-    ASSERT_EQ(client_.Open2(GetParam() == State::kRedirected ? remoteFWD : localFWD), S_OK);
-    if (GetParam() == State::kOpen) return;
+    if (GetParam() == State::Closed) return;
+    ASSERT_EQ(client_.Open2(GetParam() == State::Redirected ? remoteFWD : localFWD), S_OK);
+    if (GetParam() == State::Open) return;
     ASSERT_EQ(client_.Begin(), S_OK) << client_.LastError();
   }
 
@@ -68,13 +65,13 @@ class OddArguments : public ProcessorTest, public testing::WithParamInterface<St
         client_.Preferences()->GetPersonalDataPref(text, &personalData),
         client_.Preferences()->WasAuthPreferencesObeyed(text, &flag),
     };
-    if (GetParam() == State::kRedirected) return;
-    EXPECT_THAT(results, testing::Each(Code(GetParam() == State::kInSession ? 13 : 12)));
+    if (GetParam() == State::Redirected) return;
+    EXPECT_THAT(results, testing::Each(Code(GetParam() == State::InSession ? 13 : 12)));
   }
 
   void PassAsRequest(BSTR text) {
     EXPECT_EQ(client_->ProcessRequest(client_.ticket.Get(), text, client_.answer.Put()),
-              GetParam() == State::kClosed || GetParam() == State::kOpen ? Code(12) : S_OK);
+              GetParam() == State::Closed || GetParam() == State::Open ? Code(12) : S_OK);
     client_->ProcessSubscription(text, client_.answer.Put());
   }
 
@@ -178,7 +175,7 @@ std::string NameOfState(const testing::TestParamInfo<State>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OddArguments,
-                         testing::Values(State::kClosed, State::kOpen, State::kInSession, State::kRedirected),
+                         testing::Values(State::Closed, State::Open, State::InSession, State::Redirected),
                          NameOfState);
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST(InProcessHost, TellsWhyAFileHasNoVersion) {
   EXPECT_EQ(inspect(), HRESULT(0x80040436));
   Testing::WriteFile(file, "no company file");
   EXPECT_EQ(inspect(), HRESULT(0x80040432));
-  const Platform::KernelHandle held(CreateFileW(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const auto held = Testing::HoldFile(file);
   EXPECT_EQ(inspect(), HRESULT(0x80040431));
 }
 

@@ -29,4 +29,16 @@ void WriteFile(const std::filesystem::path& path, std::string_view bytes) {
   if (!(file << bytes).flush()) throw std::runtime_error("cannot write " + path.string());
 }
 
+Platform::KernelHandle HoldFile(const std::filesystem::path& path, DWORD sharing, DWORD access) {
+  Platform::KernelHandle file(CreateFileW(path.c_str(), access, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!file) throw std::runtime_error("cannot hold " + path.string());
+  return file;
+}
+
+std::string ShortPath(const std::filesystem::path& path) {
+  char shortPath[MAX_PATH] = {};
+  GetShortPathNameA(path.string().c_str(), shortPath, MAX_PATH);
+  return shortPath;
+}
+
 }  // namespace Testing

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/module.h"
 #include "platform/text.h"
 #include "support/files.h"
@@ -67,6 +67,12 @@ std::string ChildProcess::Output() const {
 }
 
 std::filesystem::path ThisProgram() { return Platform::ModulePath(nullptr); }
+
+std::filesystem::path CopyThisProgram(const std::filesystem::path& copy) {
+  std::filesystem::create_directories(copy.parent_path());
+  std::filesystem::copy_file(ThisProgram(), copy);
+  return copy;
+}
 
 std::filesystem::path BuiltFile(const std::filesystem::path& name) { return ThisProgram().parent_path() / name; }
 

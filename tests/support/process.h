@@ -39,6 +39,9 @@ class ChildProcess {
 
 std::filesystem::path ThisProgram();
 
+// Copies the test program to that path, making the folders above it, and gives the path back.
+std::filesystem::path CopyThisProgram(const std::filesystem::path& copy);
+
 // A program or DLL of this build.
 std::filesystem::path BuiltFile(const std::filesystem::path& name);
 

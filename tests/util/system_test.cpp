@@ -24,16 +24,7 @@ using testing::ElementsAre;
 using testing::StartsWith;
 
 fs::path CopyOfThisProgram() {
-  const fs::path copy = Testing::MakeScratchFolder() / "A long folder name" / "app.exe";
-  fs::create_directory(copy.parent_path());
-  fs::copy_file(Testing::ThisProgram(), copy);
-  return copy;
-}
-
-std::string ShortName(const fs::path& path) {
-  char name[MAX_PATH] = {};
-  GetShortPathNameA(path.string().c_str(), name, MAX_PATH);
-  return name;
+  return Testing::CopyThisProgram(Testing::MakeScratchFolder() / "A long folder name" / "app.exe");
 }
 
 TEST(OSVersion, EachVersionHasItsId) {
@@ -77,7 +68,7 @@ CHILD_ROLE(PrintExeFolder) {
 TEST(SystemInfo, TheExeFolderComesInLongAndShortForm) {
   const fs::path program = CopyOfThisProgram();
   const std::string longForm = program.parent_path().string() + "\\";
-  const std::string shortForm = ShortName(program.parent_path()) + "\\";
+  const std::string shortForm = Testing::ShortPath(program.parent_path()) + "\\";
   ASSERT_NE(longForm, shortForm);
   auto child = Testing::StartChildRole("PrintExeFolder", {}, shortForm + "app.exe");
   child.Wait();
@@ -169,7 +160,7 @@ TEST(ProcessImage, AnotherProcessIsFoundByIdAndByEitherFormOfItsPath) {
   EXPECT_EQ(pathOf(id, MAX_PATH), expected);
   EXPECT_EQ(pathOf(id, 0), "failed");
   EXPECT_EQ(pathOf(0x7FFFFFF0, MAX_PATH), "failed");
-  EXPECT_TRUE(isRunning(program.string()) && isRunning(ShortName(program)));
+  EXPECT_TRUE(isRunning(program.string()) && isRunning(Testing::ShortPath(program)));
   EXPECT_FALSE(isRunning(started.string()) || isRunning("C:\\missing.exe") || isRunning(""));
 
   ASSERT_TRUE(lookup.BindPsapi());

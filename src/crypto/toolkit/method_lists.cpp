@@ -36,5 +36,5 @@ constexpr const CkMethodRecord* kCiphers[] = {
 
 constinit const CkMethodList kCkDigestMethods = kDigests;
 constinit const CkMethodList kCkRandomMethods = kGenerators;
-constinit const CkMethodList kCkEncryptMethods = kCiphers<CkDirection::kEncrypt>;
-constinit const CkMethodList kCkDecryptMethods = kCiphers<CkDirection::kDecrypt>;
+constinit const CkMethodList kCkEncryptMethods = kCiphers<CkDirection::Encrypt>;
+constinit const CkMethodList kCkDecryptMethods = kCiphers<CkDirection::Decrypt>;

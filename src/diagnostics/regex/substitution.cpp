@@ -8,7 +8,7 @@ namespace Regex {
 namespace {
 
 bool HasDigitAt(std::string_view text, size_t position) {
-  return position < text.size() && text[position] >= '0' && text[position] <= '9';
+  return position < text.size() && Platform::IsAsciiDigit(text[position]);
 }
 
 std::string GroupText(const Groups& groups, size_t group, unsigned flags) {

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include <tuple>
+
 #include "platform/com_types.h"
 #include "platform/file.h"
 #include "platform/lifetime.h"
@@ -39,7 +41,7 @@ void CFWXMLDataFile::Load() {
   if (!PathFileExistsA(path_.c_str()) && !CreateFromTemplate()) return;
   if (!OpenFile(false)) return;
   // A first read takes no lock, so it can meet another program's save. Only a locked read proves damage.
-  if (!ReadDocument()) (void)Reload();
+  if (!ReadDocument()) std::ignore = Reload();
 }
 
 // False when there is no file to go on with. The template then serves in memory, if MSXML works at all.
@@ -50,7 +52,7 @@ bool CFWXMLDataFile::CreateFromTemplate() {
   if (!document_ || !OpenFile(true) || !LockStoreFile()) return false;
 
   // Another process may have created and filled the file in the meantime.
-  if (GetFileSize(file_.Get(), nullptr) == 0) (void)Platform::SafeSave(file_.Get(), newContent);
+  if (GetFileSize(file_.Get(), nullptr) == 0) std::ignore = Platform::SafeSave(file_.Get(), newContent);
   UnlockStoreFile();
   document_.Reset();
   return true;

@@ -4,6 +4,7 @@
 #include <shlwapi.h>
 
 #include "productdata/xml/store_files.h"
+#include "platform/path.h"
 
 bool CFWXMLDataFileAccessor::GetDocument(Platform::XmlDocument& document, StoreType store, AccessMode mode,
                                          DataStatus& status) {
@@ -25,7 +26,7 @@ DataStatus CFWXMLDataFileAccessor::OpenStore(StoreType store, AccessMode mode) {
 bool CFWXMLDataFileAccessor::EnsureStoreFolder(const std::string& path, AccessMode mode) {
   if (PathFileExistsA(path.c_str())) return true;
   if (IsReadOnly(mode)) return false;
-  const std::string folder = path.substr(0, path.find_last_of("\\/") + 1);
+  const std::string folder = path.substr(0, Platform::FolderLength(path, "\\/"));
   const int error = SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
   return error == ERROR_SUCCESS || error == ERROR_ALREADY_EXISTS;
 }

@@ -1,6 +1,6 @@
 #include "requestprocessor/host/discovery.h"
 
-#include "platform/command_line.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "requestprocessor/host/host_call.h"
 #include "requestprocessor/host/host_process.h"

@@ -24,7 +24,7 @@ constexpr Field kHour{11}, kMinute{14}, kSecond{17};
 constexpr Field kOffsetSign{19, 1}, kOffsetHours{20}, kOffsetMinutes{23};
 
 bool Fits(char character, char pattern) {
-  if (pattern == '0') return character >= '0' && character <= '9';
+  if (pattern == '0') return Platform::IsAsciiDigit(character);
   if (pattern == '+') return character == '+' || character == '-';
   return Platform::AsciiUpper(character) == pattern;
 }

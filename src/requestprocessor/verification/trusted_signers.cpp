@@ -8,6 +8,7 @@
 
 #include "platform/text.h"
 #include "util/cstring.h"
+#include "platform/path.h"
 
 namespace {
 
@@ -91,10 +92,9 @@ bool IsTrustedSigner(const SignerDetails& signer, std::string_view applicationNa
 }
 
 bool IsTrustedWebConnector(const SignerDetails& signer, const std::string& programPath) {
-  const unsigned char* path = Multibyte(programPath.c_str());
-  const unsigned char* backslash = _mbsrchr(path, '\\');
-  if (!backslash || backslash == path || !IsSignedBy(signer, kDeveloperNetwork)) return false;
-  const char* fileName = &programPath[backslash - path + 1];
+  const size_t folderLength = Platform::FolderLength(programPath);
+  if (folderLength <= 1 || !IsSignedBy(signer, kDeveloperNetwork)) return false;
+  const char* fileName = &programPath[folderLength];
   return AnyFits(kWebConnectorPrograms,
                  [&](const char* name) { return Util::StrCompare(fileName, name, Util::kIgnoreCase) == 0; });
 }

@@ -87,8 +87,7 @@ TEST_F(ContentFiles, ReadFileTellsEmptyFromMissingAndSharesTheFile) {
   EXPECT_EQ(length, 0u);
   for (const std::string text : {"text", ""}) {
     EXPECT_EQ(Engine().WriteFile(plain_.c_str(), text.data(), text.size()), text.size());
-    const Platform::KernelHandle writer(CreateFileA(plain_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                                    nullptr, OPEN_EXISTING, 0, nullptr));
+    const auto writer = Testing::HoldFile(plain_, FILE_SHARE_READ | FILE_SHARE_WRITE, GENERIC_WRITE);
     const SCE::Block<void> block(Engine().ReadFile(plain_.c_str(), &length));
     ASSERT_TRUE(block);
     EXPECT_EQ(TextOf(SCE::ViewOf(block.get(), length)), text);

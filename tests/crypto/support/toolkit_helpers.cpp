@@ -1,5 +1,7 @@
 #include "crypto/support/toolkit_helpers.h"
 
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "crypto/toolkit/core/key_bytes.h"
@@ -56,6 +58,12 @@ std::string ToHex(CkBytes bytes) {
   std::string hex;
   for (const uint8_t byte : bytes) hex += {kDigits[byte >> 4], kDigits[byte & 15]};
   return hex;
+}
+
+Bytes FromFile(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  EXPECT_TRUE(file) << path;
+  return {std::istreambuf_iterator<char>(file), {}};
 }
 
 CkAlgorithmHolder MakeAlgorithm(CkParamType type, const void* value) {

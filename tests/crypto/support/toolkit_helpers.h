@@ -19,6 +19,7 @@ inline std::string ToHex(const Bytes& bytes) { return ToHex(CkBytesOf(bytes)); }
 inline Bytes FromText(std::string_view text) { return {text.begin(), text.end()}; }
 
 // These fail the test unless they succeed.
+Bytes FromFile(const std::string& path);
 CkAlgorithmHolder MakeAlgorithm(CkParamType type, const void* value = nullptr);
 CkKeyHolder MakeKey(CkParamType format, const void* value);
 CkKeyHolder MakeByteKey(const Bytes& bytes);

@@ -189,7 +189,7 @@ struct Refusing {
       nullptr,
       nullptr};
 
-  static CkMethodRecord Record() { return {kCkRc4Methods[1].algorithm, CkDirection::kEncrypt, &kCkKeyBytes, &kTable}; }
+  static CkMethodRecord Record() { return {kCkRc4Methods[1].algorithm, CkDirection::Encrypt, &kCkKeyBytes, &kTable}; }
 };
 
 TEST(MethodSearch, TranslatesARefusalAndGoesOnUnlessItIsFatal) {

@@ -16,8 +16,7 @@ CHILD_ROLE(IdleHost) {
 
 // A process that has the host's name and answers nothing.
 Testing::ChildProcess StartIdleHost() {
-  const auto program = Testing::MakeScratchFolder() / "fww.exe";
-  std::filesystem::copy_file(Testing::ThisProgram(), program);
+  const auto program = Testing::CopyThisProgram(Testing::MakeScratchFolder() / "fww.exe");
   auto process = Testing::StartChildRole("IdleHost", {}, program);
   while (process.Output().empty() && WaitForSingleObject(process.Handle(), 20) == WAIT_TIMEOUT) continue;
   return process;

@@ -1,13 +1,10 @@
 #include "platform/module.h"
 #include "requestprocessor/client/fixture.h"
+#include "support/text.h"
 
 namespace {
 
-std::string Repeated(const std::string& text, size_t times) {
-  std::string all;
-  while (times-- > 0) all += text;
-  return all;
-}
+using Testing::Repeated;
 
 std::string StringTableText(int code) {
   return Utf8(Platform::LoadResourceString(GetModuleHandleW(L"FWXMLRP2.dll"), 1024 + code).value());

@@ -26,10 +26,6 @@ using testing::HasSubstr;
 
 std::string SdkLog() { return Testing::ReadFile(GetSdkLogDirectory().str() + "fwsdklog.txt"); }
 
-Platform::KernelHandle Open(const fs::path& path, DWORD sharing) {
-  return Platform::KernelHandle(CreateFileW(path.c_str(), GENERIC_READ, sharing, nullptr, OPEN_EXISTING, 0, nullptr));
-}
-
 class CertVerifier : public testing::Test {
  protected:
   static void SetUpTestSuite() { TrustTestRoot(); }
@@ -84,7 +80,7 @@ TEST_F(CertVerifier, GivesAStatusForDamagedCertificateData) {
     SCOPED_TRACE(each.damage);
     Testing::WriteFile(path, each.bytes);
     EXPECT_THAT(Verify(path), AnyOf(VerifyStatus::Invalid, VerifyStatus::Unsigned));
-    EXPECT_THROW(SignedMessage(ReadSignatureData(Open(path, 0).Get())).FindSignerCertificate(), VerifyFailure);
+    EXPECT_THROW(SignedMessage(ReadSignatureData(Testing::HoldFile(path).Get())).FindSignerCertificate(), VerifyFailure);
   }
 }
 
@@ -174,7 +170,7 @@ TEST_F(CrlInstaller, KeepsAListThatItCouldNotReadOrStoreForTheNextTime) {
   const fs::path list = Deliver("second.crl", "pending.crl");
   {
     // The holder would let the file be deleted, but not be read.
-    const auto holder = Open(list, FILE_SHARE_DELETE);
+    const auto holder = Testing::HoldFile(list, FILE_SHARE_DELETE);
     EXPECT_EQ(CCRLInstaller().Install(), CrlResult::CannotOpen);
   }
   ASSERT_TRUE(fs::exists(list));

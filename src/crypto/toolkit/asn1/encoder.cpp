@@ -73,12 +73,12 @@ int CkAsn1Encoder::Push(uint32_t identifier, std::initializer_list<CkBytes> piec
   if (int status = writeHeader(block)) return status;
   uint8_t* position = block + headerLength;
   for (const CkBytes piece : pieces) position = std::ranges::copy(piece, position).out;
-  return Add({Kind::kOctets, identifier, {block, length}});
+  return Add({Kind::Octets, identifier, {block, length}});
 }
 
 int CkAsn1Encoder::Open(uint32_t tag, Mark& mark) {
   mark = {count_, length_};
-  return Add({Kind::kOpen, tag, {}});
+  return Add({Kind::Open, tag, {}});
 }
 
 int CkAsn1Encoder::Close(Mark mark) {
@@ -91,7 +91,7 @@ int CkAsn1Encoder::Close(Mark mark) {
     return status;
   }
   if (int status = Grow(headerLength + (indefinite ? kEndOfContentsLength : 0))) return status;
-  return Add({Kind::kClose, open.tag, open.bytes});
+  return Add({Kind::Close, open.tag, open.bytes});
 }
 
 int CkAsn1Encoder::Write(CkBuffer& output) const {
@@ -121,9 +121,9 @@ int CkAsn1Encoder::Grow(uint64_t length) {
 int CkAsn1Encoder::WriteRecord(const Record& record, uint8_t*& position) {
   const bool indefinite = record.tag & kIndefinite;
   int status = kOk;
-  if (record.kind == Kind::kOctets) {
+  if (record.kind == Kind::Octets) {
     position = std::ranges::copy(record.bytes, position).out;
-  } else if (record.kind == Kind::kClose) {
+  } else if (record.kind == Kind::Close) {
     if (IsSet(record.tag)) status = SortComponents(position - record.bytes.length, record.bytes.length);
     if (indefinite) position = std::fill_n(position, kEndOfContentsLength, 0);
   } else if (indefinite) {

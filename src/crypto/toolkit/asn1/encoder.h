@@ -25,7 +25,7 @@ class CkAsn1Encoder {
   [[nodiscard]] int Write(CkBuffer& output) const;
 
  private:
-  enum class Kind { kOctets, kOpen, kClose };
+  enum class Kind { Octets, Open, Close };
 
   // Octets are finished encodings. The two records of a group both have its tag and the length of its content.
   struct Record {

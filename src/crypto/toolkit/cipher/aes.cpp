@@ -26,11 +26,11 @@ struct Aes {
     const CkBytes bytes = kKeyLength == kAnyLength ? *static_cast<const CkBytes*>(setup.key)
                                                    : CkBytes{static_cast<const uint8_t*>(setup.key), kKeyLength};
     return CkAesExpandKey(key, bytes,
-                          direction == CkDirection::kEncrypt ? CkAesSchedule::kEncryption : CkAesSchedule::kDecryption);
+                          direction == CkDirection::Encrypt ? CkAesSchedule::Encryption : CkAesSchedule::Decryption);
   }
 
   static CkBlockOperation<Key> Operation(const Key& key, CkDirection direction) {
-    return direction == CkDirection::kEncrypt ? key.encrypt : key.decrypt;
+    return direction == CkDirection::Encrypt ? key.encrypt : key.decrypt;
   }
 
   static constexpr CkMethodPair Methods(const CkKeyFormat& format) { return CkCbcMethods<Aes>(kPlain, format); }

@@ -128,10 +128,10 @@ int CkAesExpandKey(CkAesKey& key, CkBytes bytes, CkAesSchedule schedule) {
   key = {keyWords + 6, bytes.length, {}, CkBlockUnsupported, CkBlockUnsupported};
   for (uint32_t i = 0; i < bytes.length; ++i) key.roundKeys[i / 4] |= uint32_t{bytes.data[i]} << (8 * (i % 4));
   ExpandRoundKeys(key, keyWords);
-  if (schedule == CkAesSchedule::kDecryption) InvertRoundKeys(key);
+  if (schedule == CkAesSchedule::Decryption) InvertRoundKeys(key);
 
   if (bytes.length % 4 != 0) return CkMethodStatus::kOk;
-  if (schedule == CkAesSchedule::kEncryption) {
+  if (schedule == CkAesSchedule::Encryption) {
     key.encrypt = CkAesEncryptBlock;
   } else {
     key.decrypt = CkAesDecryptBlock;

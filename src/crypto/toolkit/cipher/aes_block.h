@@ -12,7 +12,7 @@ struct CkAesKey {
   CkBlockOperation<CkAesKey> decrypt;
 };
 
-enum class CkAesSchedule { kEncryption = 0, kDecryption = 1 };
+enum class CkAesSchedule { Encryption = 0, Decryption = 1 };
 
 // kBadKeyLength unless the key, rounded up to whole words, has 16, 24 or 32 bytes. A key that had to be rounded up is
 // accepted, but serves neither direction.

@@ -50,13 +50,13 @@ void CkBlockCipher<kBlock>::SetPendingIv(const uint8_t* iv) {
 template <uint32_t kBlock>
 int CkBlockCipher<kBlock>::EncryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
   BindPendingIv();
-  return Start(CkDirection::kEncrypt, key, methods, progress);
+  return Start(CkDirection::Encrypt, key, methods, progress);
 }
 
 template <uint32_t kBlock>
 int CkBlockCipher<kBlock>::DecryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
   BindPendingIv();
-  return Start(CkDirection::kDecrypt, key, methods, progress);
+  return Start(CkDirection::Decrypt, key, methods, progress);
 }
 
 template <uint32_t kBlock>

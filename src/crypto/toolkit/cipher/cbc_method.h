@@ -28,7 +28,7 @@ class CkCbcMethod {
 
   static int Update(void* context, CkOutput output, CkBytes input, const CkProgress*) {
     auto& [cbc, key] = *static_cast<Context*>(context);
-    if constexpr (kDirection == CkDirection::kEncrypt) {
+    if constexpr (kDirection == CkDirection::Encrypt) {
       return cbc.Encrypt(key, Cipher::Operation(key, kDirection), output, input);
     } else {
       return cbc.Decrypt(key, Cipher::Operation(key, kDirection), output, input);
@@ -37,7 +37,7 @@ class CkCbcMethod {
 
   static int Final(void* context, CkOutput output) {
     auto& [cbc, key] = *static_cast<Context*>(context);
-    if constexpr (kDirection == CkDirection::kEncrypt) {
+    if constexpr (kDirection == CkDirection::Encrypt) {
       *output.length = 0;
       return cbc.EncryptFinal();
     } else {
@@ -64,6 +64,6 @@ class CkCbcMethod {
 
 template <class Cipher>
 constexpr CkMethodPair CkCbcMethods(const CkAlgorithmDescriptor& algorithm, const CkKeyFormat& keyFormat) {
-  return CkMakeMethodPair(algorithm, keyFormat, CkCbcMethod<Cipher, CkDirection::kDecrypt>::kTable,
-                          CkCbcMethod<Cipher, CkDirection::kEncrypt>::kTable);
+  return CkMakeMethodPair(algorithm, keyFormat, CkCbcMethod<Cipher, CkDirection::Decrypt>::kTable,
+                          CkCbcMethod<Cipher, CkDirection::Encrypt>::kTable);
 }

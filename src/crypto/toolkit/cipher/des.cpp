@@ -129,7 +129,7 @@ struct DesEde3 {
 
   static int SetUp(Key& key, const CkMethodSetup& setup, CkDirection direction) {
     const auto* bytes = static_cast<const uint8_t*>(setup.key);
-    if (direction == CkDirection::kEncrypt) {
+    if (direction == CkDirection::Encrypt) {
       CkDesExpandKey(key[0], bytes);
       CkDesExpandKeyDecrypt(key[1], bytes + 8);
       CkDesExpandKey(key[2], bytes + 16);

@@ -72,7 +72,7 @@ struct Rc2 {
   }
 
   static CkBlockOperation<Key> Operation(const Key&, CkDirection direction) {
-    return direction == CkDirection::kEncrypt ? CkRc2EncryptBlock : CkRc2DecryptBlock;
+    return direction == CkDirection::Encrypt ? CkRc2EncryptBlock : CkRc2DecryptBlock;
   }
 };
 

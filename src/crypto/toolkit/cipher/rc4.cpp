@@ -57,7 +57,7 @@ bool IsSound(const CkRc4Context& context) {
 }
 
 int Encode(CkAlgorithm* algorithm, CkBytes* encoding) {
-  return CkEncodeState(algorithm, *CkAlgorithmDescriptorOf(CkParamRc4), CkMethodKind::kCipher, CkBytesOf(kStateTag),
+  return CkEncodeState(algorithm, *CkAlgorithmDescriptorOf(CkParamRc4), CkMethodKind::Cipher, CkBytesOf(kStateTag),
                        encoding);
 }
 

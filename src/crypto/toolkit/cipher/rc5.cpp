@@ -41,7 +41,7 @@ struct Rc5 {
   }
 
   static CkBlockOperation<Key> Operation(const Key&, CkDirection direction) {
-    return direction == CkDirection::kEncrypt ? CkRc5EncryptBlock : CkRc5DecryptBlock;
+    return direction == CkDirection::Encrypt ? CkRc5EncryptBlock : CkRc5DecryptBlock;
   }
 };
 

@@ -13,11 +13,11 @@ int CkGenericCipher::BlockSize(uint32_t* size) {
 }
 
 int CkGenericCipher::EncryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
-  return Start(CkDirection::kEncrypt, key, methods, progress);
+  return Start(CkDirection::Encrypt, key, methods, progress);
 }
 
 int CkGenericCipher::DecryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
-  return Start(CkDirection::kDecrypt, key, methods, progress);
+  return Start(CkDirection::Decrypt, key, methods, progress);
 }
 
 int CkGenericCipher::Start(CkDirection direction, CkKey* key, CkMethodList methods, const CkProgress* progress) {

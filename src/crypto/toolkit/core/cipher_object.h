@@ -11,7 +11,7 @@ struct CkCallAids {
 
 class CkCipherObject : public CkMethodObject {
  public:
-  static constexpr CkMethodKind kKind = CkMethodKind::kCipher;
+  static constexpr CkMethodKind kKind = CkMethodKind::Cipher;
 
   CkCipherObject() : CkMethodObject(kKind) {}
 

@@ -34,7 +34,7 @@ int AsRandomStatus(int status) {
 }
 
 int CheckRandomCall(const CkAlgorithm* algorithm, CkBytes buffer) {
-  if (int status = CkCheckBegun(algorithm, CkMethodKind::kRandom)) return AsRandomStatus(status);
+  if (int status = CkCheckBegun(algorithm, CkMethodKind::Random)) return AsRandomStatus(status);
   return buffer.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
@@ -50,13 +50,13 @@ int CipherBegin(decltype(&CkCipherObject::EncryptBegin) begin, CkAlgorithm* algo
 int CheckCipherCall(CkAlgorithm* algorithm, const CkAlgorithm* random, const uint32_t* outputLength, CkBytes input) {
   if (!CkIsValid(algorithm)) return CkStatus::kBadAlgorithmObject;
   if (random && !CkIsValid(random)) return CkStatus::kBadRandomObject;
-  if (int status = CkCheckBegun(algorithm, CkMethodKind::kCipher)) return status;
+  if (int status = CkCheckBegun(algorithm, CkMethodKind::Cipher)) return status;
   if (MethodOf<CkCipherObject>(algorithm).ChecksOwnArguments()) return CkStatus::kOk;
   return !outputLength || input.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
 int CheckEncodeCall(const CkAlgorithm* algorithm, const uint32_t* outputLength, CkBytes input) {
-  if (int status = CkCheckBegun(algorithm, CkMethodKind::kEncode)) return status;
+  if (int status = CkCheckBegun(algorithm, CkMethodKind::Encode)) return status;
   return !outputLength || input.IsMissing() ? CkStatus::kNullArgument : CkStatus::kOk;
 }
 
@@ -75,14 +75,14 @@ int CkDigestAdd(CkAlgorithm* algorithm, const uint8_t* data, uint32_t length, co
   if (algorithm->tag == CkAlgorithm::kKeylessDigestTag) {
     if (!data && length != 0) return CkStatus::kNullArgument;
   } else {
-    if (int status = CkCheckBegun(algorithm, CkMethodKind::kDigest)) return status;
+    if (int status = CkCheckBegun(algorithm, CkMethodKind::Digest)) return status;
     if (!data) return CkStatus::kNullArgument;
   }
   return MethodOf<CkDigestObject>(algorithm).Update({data, length});
 }
 
 int CkDigestEnd(CkAlgorithm* algorithm, uint8_t* output, uint32_t* outputLength, uint32_t maximum, const CkProgress*) {
-  if (int status = CkCheckBegun(algorithm, CkMethodKind::kDigest)) return status;
+  if (int status = CkCheckBegun(algorithm, CkMethodKind::Digest)) return status;
   if (!outputLength) return CkStatus::kNullArgument;
   return MethodOf<CkDigestObject>(algorithm).Final(OutputOf(output, outputLength, maximum));
 }

@@ -6,7 +6,7 @@ CkDigestObject::CkDigestObject(CkAlgorithm& algorithm, const CkAlgorithmDescript
     : CkMethodObject(kKind), method_(algorithm.resources, descriptor), params_(algorithm.params.Get(&descriptor)) {}
 
 int CkDigestObject::Begin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
-  return method_.Start(methods, CkDirection::kOnly, key, {.params = params_, .progress = progress});
+  return method_.Start(methods, CkDirection::Only, key, {.params = params_, .progress = progress});
 }
 
 int CkDigestObject::Final(CkOutput output) {
@@ -17,7 +17,7 @@ CkRandomObject::CkRandomObject(CkAlgorithm& algorithm, const CkAlgorithmDescript
     : CkMethodObject(kKind), method_(algorithm.resources, descriptor), params_(algorithm.params.Get(&descriptor)) {}
 
 int CkRandomObject::Begin(CkMethodList methods, const CkProgress* progress) {
-  return method_.Start(methods, CkDirection::kOnly, nullptr, {.params = params_, .progress = progress});
+  return method_.Start(methods, CkDirection::Only, nullptr, {.params = params_, .progress = progress});
 }
 
 int CkRandomObject::Seed(CkBytes seed) {

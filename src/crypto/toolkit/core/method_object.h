@@ -5,8 +5,8 @@
 #include "crypto/toolkit/core/method_instance.h"
 #include "crypto/toolkit/core/status.h"
 
-// kParameters is for a type that only holds values and runs in no family.
-enum class CkMethodKind { kParameters, kDigest, kRandom, kCipher, kEncode };
+// Parameters is for a type that only holds values and runs in no family.
+enum class CkMethodKind { Parameters, Digest, Random, Cipher, Encode };
 
 // What the types of method_tuning.h have set. It is there for methods that want it; the built-in ones do not.
 struct CkMethodTuning {
@@ -35,7 +35,7 @@ class CkMethodObject {
 
 class CkDigestObject final : public CkMethodObject {
  public:
-  static constexpr CkMethodKind kKind = CkMethodKind::kDigest;
+  static constexpr CkMethodKind kKind = CkMethodKind::Digest;
 
   CkDigestObject(CkAlgorithm& algorithm, const CkAlgorithmDescriptor& descriptor);
 
@@ -54,7 +54,7 @@ class CkDigestObject final : public CkMethodObject {
 
 class CkRandomObject final : public CkMethodObject {
  public:
-  static constexpr CkMethodKind kKind = CkMethodKind::kRandom;
+  static constexpr CkMethodKind kKind = CkMethodKind::Random;
 
   CkRandomObject(CkAlgorithm& algorithm, const CkAlgorithmDescriptor& descriptor);
 
@@ -70,7 +70,7 @@ class CkRandomObject final : public CkMethodObject {
 
 class CkEncodeObject : public CkMethodObject {
  public:
-  static constexpr CkMethodKind kKind = CkMethodKind::kEncode;
+  static constexpr CkMethodKind kKind = CkMethodKind::Encode;
 
   CkEncodeObject() : CkMethodObject(kKind) {}
 

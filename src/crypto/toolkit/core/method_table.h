@@ -52,12 +52,12 @@ int CkContextSizeOf(const CkMethodSetup&, uint32_t* size) {
   return 0;
 }
 
-enum class CkDirection { kDecrypt = 0, kEncrypt = 1, kOnly = kDecrypt };
+enum class CkDirection { Decrypt = 0, Encrypt = 1, Only = Decrypt };
 
 // An entry of a method list.
 struct CkMethodRecord {
   const CkAlgorithmDescriptor* algorithm = nullptr;
-  CkDirection direction = CkDirection::kOnly;
+  CkDirection direction = CkDirection::Only;
   const CkKeyFormat* keyFormat = nullptr;  // null for a method without key
   const CkMethodTable* table = nullptr;    // of the kind of the algorithm's method object
   // A record with only this member is a marker: those before it, back to the previous marker, are this provider's.
@@ -69,6 +69,6 @@ using CkMethodPair = std::array<CkMethodRecord, 2>;
 
 constexpr CkMethodPair CkMakeMethodPair(const CkAlgorithmDescriptor& algorithm, const CkKeyFormat& keyFormat,
                                         const CkCipherMethodTable& decrypt, const CkCipherMethodTable& encrypt) {
-  return {{{&algorithm, CkDirection::kDecrypt, &keyFormat, &decrypt},
-           {&algorithm, CkDirection::kEncrypt, &keyFormat, &encrypt}}};
+  return {{{&algorithm, CkDirection::Decrypt, &keyFormat, &decrypt},
+           {&algorithm, CkDirection::Encrypt, &keyFormat, &encrypt}}};
 }

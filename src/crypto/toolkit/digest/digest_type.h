@@ -30,7 +30,7 @@ class CkDigestType {
   }
 
   static int Encode(CkAlgorithm* algorithm, CkBytes* encoding) {
-    return CkEncodeState(algorithm, kDescriptor, CkMethodKind::kDigest, CkBytesOf(Traits::kStateTag), encoding);
+    return CkEncodeState(algorithm, kDescriptor, CkMethodKind::Digest, CkBytesOf(Traits::kStateTag), encoding);
   }
 
   static int Decode(CkAlgorithm* algorithm, const void*, const CkBytes* encoding, CkMethodList methods) {

@@ -16,12 +16,12 @@ int CkEcCurve::SetUp(const CkEcParams& params) {
 
 CkEcCurve::Coefficient CkEcCurve::Classify() {
   CkPrimeField& f = *field_;
-  if (CkBigIntIsZero(a_)) return Coefficient::kZero;
-  if (CkBigIntCompare(a_, f.One()) == 0) return Coefficient::kOne;
+  if (CkBigIntIsZero(a_)) return Coefficient::Zero;
+  if (CkBigIntCompare(a_, f.One()) == 0) return Coefficient::One;
   f.Add(a_, f.One(), t_);
   f.Add(t_, f.One(), t_);
   f.Add(t_, f.One(), t_);
-  return CkBigIntIsZero(t_) ? Coefficient::kMinusThree : Coefficient::kGeneral;
+  return CkBigIntIsZero(t_) ? Coefficient::MinusThree : Coefficient::General;
 }
 
 void CkEcCurve::Read(const uint8_t* coordinates, CkEcPoint& r) {
@@ -50,8 +50,8 @@ void CkEcCurve::Copy(const CkEcPoint& point, CkEcPoint& r) {
 // m = 3x^2 + az^4
 void CkEcCurve::TangentSlope(const CkEcPoint& point, CkBigInt& m) {
   CkPrimeField& f = *field_;
-  if (coefficient_ != Coefficient::kZero) f.Square(point.z, u_);
-  if (coefficient_ == Coefficient::kMinusThree) {
+  if (coefficient_ != Coefficient::Zero) f.Square(point.z, u_);
+  if (coefficient_ == Coefficient::MinusThree) {
     f.Subtract(point.x, u_, v_);
     f.Add(point.x, u_, u_);
     f.Multiply(v_, u_, v_);
@@ -60,9 +60,9 @@ void CkEcCurve::TangentSlope(const CkEcPoint& point, CkBigInt& m) {
   }
   f.Add(v_, v_, m);
   f.Add(m, v_, m);
-  if (coefficient_ == Coefficient::kZero || coefficient_ == Coefficient::kMinusThree) return;
+  if (coefficient_ == Coefficient::Zero || coefficient_ == Coefficient::MinusThree) return;
   f.Square(u_, u_);
-  if (coefficient_ == Coefficient::kGeneral) f.Multiply(u_, a_, u_);
+  if (coefficient_ == Coefficient::General) f.Multiply(u_, a_, u_);
   f.Add(m, u_, m);
 }
 

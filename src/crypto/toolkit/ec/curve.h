@@ -32,7 +32,7 @@ class CkEcCurve {
   void Add(const CkEcPoint& point, CkEcPoint& r);
 
  private:
-  enum class Coefficient { kZero, kOne, kMinusThree, kGeneral };
+  enum class Coefficient { Zero, One, MinusThree, General };
 
   Coefficient Classify();
   void TangentSlope(const CkEcPoint& point, CkBigInt& m);
@@ -41,7 +41,7 @@ class CkEcCurve {
   std::optional<CkPrimeField> field_;
   uint32_t length_ = 0;
   CkBigInt a_;
-  Coefficient coefficient_ = Coefficient::kGeneral;
+  Coefficient coefficient_ = Coefficient::General;
   // Temporaries, kept so that their memory is allocated once.
   CkBigInt m_, s_, t_, u_, v_, w_, r_;
 };

@@ -32,7 +32,7 @@ int SetParams(const CkAlgorithmDescriptor& descriptor, CkAlgorithm& algorithm, c
 }
 
 CkOwned<CkMethodObject> MakeMethodObject(const CkAlgorithmDescriptor&, CkAlgorithm&) {
-  return CkNew<CkMethodObject>(CkMethodKind::kParameters);
+  return CkNew<CkMethodObject>(CkMethodKind::Parameters);
 }
 
 constexpr CkAlgorithmClass kParamsClass = {SetParams, MakeMethodObject};

@@ -23,7 +23,7 @@ uint8_t KindFor(const CkEcParams& params) {
 }
 
 uint8_t SecondKindFor(const CkEcParams& params, CkEcTableMode mode) {
-  return mode == CkEcTableMode::kCompactSecondTable ? kCompactKind : KindFor(params);
+  return mode == CkEcTableMode::CompactSecondTable ? kCompactKind : KindFor(params);
 }
 
 // Writes the tabled multiples of the column's point, and returns where the next column goes.
@@ -80,7 +80,7 @@ int CkEcTableSize(const CkEcParams& params, uint32_t* size, CkEcTableMode mode) 
   CkEcTableShape first, second;
   CK_TRY(CkEcTableLayout(params, KindFor(params), &first));
   CK_TRY(CkEcTableLayout(params, SecondKindFor(params, mode), &second));
-  const uint64_t total = 1 + first.length + (mode == CkEcTableMode::kOneTable ? 0 : second.length);
+  const uint64_t total = 1 + first.length + (mode == CkEcTableMode::OneTable ? 0 : second.length);
   if (total > UINT32_MAX) return CkMethodStatus::kOutputTooSmall;
   *size = static_cast<uint32_t>(total);
   return CkMethodStatus::kOk;

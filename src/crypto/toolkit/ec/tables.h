@@ -18,9 +18,9 @@ constexpr uint8_t kCkEcTwoTableFormat = 2;
 constexpr int kCkEcUnusableTable = 1;
 
 enum class CkEcTableMode {
-  kOneTable,
-  kTwoTables,
-  kCompactSecondTable,  // two tables, the second with windows of two bits
+  OneTable,
+  TwoTables,
+  CompactSecondTable,  // two tables, the second with windows of two bits
 };
 
 // Every digit is a tabled value or twice one: 1, 3, 4, 5, 7, 9, 11, 12, 13, 15, 16, ...

@@ -10,11 +10,11 @@ constexpr uint32_t kLeastPadding = 11;
 }  // namespace
 
 int CkPaddedRsa::EncryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
-  return Begin(CkDirection::kEncrypt, key, methods, progress);
+  return Begin(CkDirection::Encrypt, key, methods, progress);
 }
 
 int CkPaddedRsa::DecryptBegin(CkKey* key, CkMethodList methods, const CkProgress* progress) {
-  return Begin(CkDirection::kDecrypt, key, methods, progress);
+  return Begin(CkDirection::Decrypt, key, methods, progress);
 }
 
 int CkPaddedRsa::Begin(CkDirection direction, CkKey* key, CkMethodList methods, const CkProgress* progress) {
@@ -23,7 +23,7 @@ int CkPaddedRsa::Begin(CkDirection direction, CkKey* key, CkMethodList methods, 
   CK_TRY(CkGenericCipher::BlockSize(&size));
   if (size <= kLeastPadding) return CkStatus::kMissingParameter;
   held_ = 0;
-  const uint32_t capacity = direction == CkDirection::kEncrypt ? size - kLeastPadding : size;
+  const uint32_t capacity = direction == CkDirection::Encrypt ? size - kLeastPadding : size;
   return input_.Allocate(capacity) && block_.Allocate(size) ? CkStatus::kOk : CkStatus::kNoMemory;
 }
 

@@ -3,6 +3,7 @@
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/asn1/codecs.h"
 #include "crypto/toolkit/asn1/encoder.h"
+#include "support/text.h"
 
 namespace {
 
@@ -27,12 +28,6 @@ std::string Encoded(const Entries& structure, std::vector<const void*> fields) {
 template <class Field>
 std::string Encoded(uint32_t tag, const CkAsn1Codec& codec, const Field& field) {
   return Encoded({{tag, 1, &codec}}, {&field});
-}
-
-std::string Repeated(const std::string& text, int count) {
-  std::string result;
-  while (count-- > 0) result += text;
-  return result;
 }
 
 TEST(Asn1Header, ReadsEveryLengthFormAndTellsWhatIsMissing) {

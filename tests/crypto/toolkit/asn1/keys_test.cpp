@@ -1,5 +1,4 @@
 // The files in keys/ come from `openssl genpkey`, through `openssl pkcs8 -topk8` and `openssl pkey -pubout`.
-#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -13,9 +12,7 @@ namespace {
 using namespace Testing;
 
 Bytes KeyFile(const std::string& name) {
-  std::ifstream file(FW_TEST_SOURCE_DIR "/keys/" + name + ".der", std::ios::binary);
-  EXPECT_TRUE(file) << name;
-  return {std::istreambuf_iterator<char>(file), {}};
+  return FromFile(FW_TEST_SOURCE_DIR "/keys/" + name + ".der");
 }
 
 int Load(CkKeyHolder& key, CkParamType format, const Bytes& encoding) {

@@ -31,8 +31,8 @@ Bytes Multiply(const CkEcParams& params, const Bytes& scalar, CkBytes point, con
   return product;
 }
 
-Bytes Tables(const CkEcParams& params, CkBytes point, CkEcTableMode mode = CkEcTableMode::kOneTable) {
-  const auto build = mode == CkEcTableMode::kOneTable ? CkEcBuildTable : CkEcBuildTables;
+Bytes Tables(const CkEcParams& params, CkBytes point, CkEcTableMode mode = CkEcTableMode::OneTable) {
+  const auto build = mode == CkEcTableMode::OneTable ? CkEcBuildTable : CkEcBuildTables;
   uint32_t size = 0;
   uint32_t length = 0;
   EXPECT_EQ(CkEcTableSize(params, &size, mode), 0);
@@ -173,7 +173,7 @@ TEST(EcMultiply, AgreesWithRepeatedAdditionForEveryKindOfCoefficient) {
 TEST(EcTables, HoldTheirEntriesColumnByColumn) {
   const CkEcParams curve = Curve(4122);
   const CkBytes second = Curve(4148).base;
-  const Bytes tables = Tables(curve, second, CkEcTableMode::kCompactSecondTable);
+  const Bytes tables = Tables(curve, second, CkEcTableMode::CompactSecondTable);
   constexpr size_t kSecondStart = 2 + 573 * 64;
   ASSERT_EQ(tables.size(), kSecondStart + 1 + (128 * 2 + 1) * 64);
   EXPECT_EQ((Bytes{tables[0], tables[1], tables[kSecondStart]}), (Bytes{2, 32, 4}));
@@ -190,7 +190,7 @@ TEST(EcTables, HoldTheirEntriesColumnByColumn) {
 
   for (const auto& [id, size] : {std::pair(4119, 2 + (40 * 21 + 1) * 60), {4124, 2 + (96 * 5 + 1) * 96}}) {
     uint32_t found = 0;
-    EXPECT_EQ(CkEcTableSize(Curve(id), &found, CkEcTableMode::kOneTable), 0);
+    EXPECT_EQ(CkEcTableSize(Curve(id), &found, CkEcTableMode::OneTable), 0);
     EXPECT_EQ(found, size);
   }
 }
@@ -199,7 +199,7 @@ TEST(EcTables, AreUsedOnlyWhereTheyFit) {
   const CkEcParams curve = Curve(4116);
   const CkBytes second = Curve(4146).base;
   const Bytes allOnes(24, 0xFF);
-  const Bytes tables = Tables(curve, second, CkEcTableMode::kCompactSecondTable);
+  const Bytes tables = Tables(curve, second, CkEcTableMode::CompactSecondTable);
   EXPECT_EQ(Multiply(curve, allOnes, second, &tables), Multiply(curve, allOnes, second));
 
   // The final carry takes the last entry, so spoiling that shows whether the table was used.
@@ -226,8 +226,8 @@ TEST(EcMultiply, RefusesBadArguments) {
   EXPECT_EQ(CkEcMultiply(curve.b, CkBytesOf(Bytes(49, 0xFF)), nullptr, out.data(), &length, 49, curve), 5);
   EXPECT_EQ(CkEcMultiply(curve.b, curve.base, nullptr, out.data(), &length, 48, curve), 10);
   EXPECT_EQ(CkEcMultiply(curve.b, binary.base, nullptr, out.data(), &length, 49, binary), 15);
-  EXPECT_EQ(CkEcBuildTable(curve, curve.base, CkEcTableMode::kOneTable, out.data(), &length, 100), 10);
-  EXPECT_EQ(CkEcTableSize({.size = 1 << 20}, &length, CkEcTableMode::kOneTable), 10);
+  EXPECT_EQ(CkEcBuildTable(curve, curve.base, CkEcTableMode::OneTable, out.data(), &length, 100), 10);
+  EXPECT_EQ(CkEcTableSize({.size = 1 << 20}, &length, CkEcTableMode::OneTable), 10);
   ExpectSurvivesFailedAllocations(
       [&] { return CkEcMultiply(curve.b.First(1), curve.base, nullptr, out.data(), &length, 49, curve); }, 16);
 }

@@ -1,5 +1,4 @@
 // The keys and the blocks come from the openssl command; see blocks/make-blocks.
-#include <fstream>
 #include <iterator>
 
 #include <gmock/gmock.h>
@@ -26,14 +25,8 @@ Bytes operator+(Bytes a, const Bytes& b) {
   return a;
 }
 
-Bytes ReadFile(const std::string& name) {
-  std::ifstream file(FW_TEST_SOURCE_DIR "/" + name, std::ios::binary);
-  EXPECT_TRUE(file) << name;
-  return {std::istreambuf_iterator<char>(file), {}};
-}
-
-Bytes Block(const std::string& name) { return ReadFile("blocks/" + name); }
-Bytes KeyEncoding(const std::string& name) { return ReadFile("../asn1/keys/" + name + ".private.der"); }
+Bytes Block(const std::string& name) { return FromFile(FW_TEST_SOURCE_DIR "/blocks/" + name); }
+Bytes KeyEncoding(const std::string& name) { return FromFile(FW_TEST_SOURCE_DIR "/../asn1/keys/" + name + ".private.der"); }
 
 CkKeyHolder LoadKey(const std::string& name) {
   const Bytes encoding = KeyEncoding(name);

@@ -73,14 +73,13 @@ TEST(SdkLog, RollsOverAbove50000BytesUnlessThatWouldLoseLines) {
   EXPECT_FALSE(rollsOver("", 50000));
   EXPECT_TRUE(rollsOver("", 50001));
   EXPECT_FALSE(rollsOver("[Log]\nUnlimitedSize=yes\n", 50001));
-  const Platform::KernelHandle holder(
-      CreateFileW(kOldLog.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  const auto holder = Testing::HoldFile(kOldLog);
   EXPECT_FALSE(rollsOver("", 50001));
 }
 
 TEST(SdkLog, DropsLinesWhileItsFileCannotBeOpened) {
   StartLog("");
-  Platform::KernelHandle holder(CreateFileW(kLog.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  auto holder = Testing::HoldFile(kLog);
   kProcessorLog.Info("lost");
   holder.Reset();
   SdkLogFile::DeleteInstance();

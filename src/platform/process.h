@@ -1,7 +1,12 @@
+// Starting other programs.
 #pragma once
+
+#include "platform/windows.h"
 
 #include <string>
 #include <string_view>
+
+#include "platform/handle.h"
 
 namespace Platform {
 
@@ -10,5 +15,8 @@ std::wstring QuoteArgument(std::wstring_view text);
 
 // The same, but in double quotes even where it needs none.
 std::wstring AlwaysQuoteArgument(std::wstring_view text);
+
+// Starts the program with CreateProcess's flags; it inherits no handle. On failure GetLastError tells why.
+KernelHandle StartProcess(const std::wstring& program, std::wstring commandLine, DWORD flags);
 
 }  // namespace Platform

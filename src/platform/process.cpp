@@ -1,4 +1,4 @@
-#include "platform/command_line.h"
+#include "platform/process.h"
 
 namespace Platform {
 
@@ -17,6 +17,18 @@ std::wstring AlwaysQuoteArgument(std::wstring_view text) {
     quoted += character;
   }
   return quoted.append(backslashes, L'\\') + L'"';
+}
+
+KernelHandle StartProcess(const std::wstring& program, std::wstring commandLine, DWORD flags) {
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION started{};
+  if (!CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr, &startup,
+                      &started)) {
+    return {};
+  }
+  const KernelHandle thread(started.hThread);
+  return KernelHandle(started.hProcess);
 }
 
 }  // namespace Platform
