@@ -15,8 +15,8 @@
 #include "platform/handle.h"
 #include "platform/lifetime.h"
 #include "platform/module.h"
-#include "platform/text.h"
 #include "platform/path.h"
+#include "platform/text.h"
 
 namespace FileSystem {
 namespace {

@@ -8,10 +8,10 @@
 #include "fileaccess/path_text.h"
 #include "fileaccess/win32_shims.h"
 #include "platform/handle.h"
+#include "platform/path.h"
 #include "platform/text.h"
 #include "util/ops.h"
 #include "util/status_report.h"
-#include "platform/path.h"
 
 namespace FileSystem {
 namespace {

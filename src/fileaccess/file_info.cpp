@@ -7,11 +7,11 @@
 #include <string>
 
 #include "fileaccess/event_source.h"
+#include "platform/ascii.h"
 #include "platform/text.h"
 #include "util/memory_manager.h"
 #include "util/ops.h"
 #include "util/status_report.h"
-#include "platform/ascii.h"
 
 namespace FileSystem {
 namespace {

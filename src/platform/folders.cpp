@@ -1,8 +1,8 @@
 #include "platform/folders.h"
 
 #include "platform/module.h"
-#include "platform/text.h"
 #include "platform/path.h"
+#include "platform/text.h"
 
 namespace Platform {
 

@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/path.h"
 #include "productdata/app_param_utility.h"
 #include "productdata/catalog/installed_flavor.h"
-#include "platform/path.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "idl/host.h"
 #include "platform/com_error.h"
-#include "platform/process.h"
 #include "platform/handle.h"
 #include "platform/module.h"
+#include "platform/process.h"
 #include "standin/host/classes.h"
 #include "standin/installation.h"
 

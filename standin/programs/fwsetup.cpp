@@ -9,8 +9,8 @@
 
 #include "platform/com_error.h"
 #include "platform/com_types.h"
-#include "platform/process.h"
 #include "platform/module.h"
+#include "platform/process.h"
 #include "platform/registry.h"
 #include "standin/host/classes.h"
 #include "standin/installation.h"

@@ -3,8 +3,8 @@
 
 #include "diagnostics/log_to_file_handler.h"
 #include "diagnostics/test_engine.h"
-#include "support/message_box.h"
 #include "support/files.h"
+#include "support/message_box.h"
 
 namespace Util {
 namespace {

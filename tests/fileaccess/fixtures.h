@@ -24,7 +24,8 @@ inline std::string ScratchFolder() { return MakeScratchFolder().string() + '\\';
 
 // Wine takes its own version of a system program or DLL over any file of that name, unless told otherwise.
 inline void AllowFake(const wchar_t* name) {
-  std::ignore = Platform::WriteRegistryText(HKEY_CURRENT_USER, LR"(Software\Wine\DllOverrides)", name, L"native,builtin");
+  std::ignore =
+      Platform::WriteRegistryText(HKEY_CURRENT_USER, LR"(Software\Wine\DllOverrides)", name, L"native,builtin");
 }
 
 }  // namespace Testing

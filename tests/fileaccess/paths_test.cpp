@@ -9,9 +9,9 @@
 #include "fileaccess/fixtures.h"
 #include "fileaccess/same_file.h"
 #include "platform/handle.h"
+#include "support/files.h"
 #include "support/process.h"
 #include "util/support/events.h"
-#include "support/files.h"
 
 namespace FileSystem {
 namespace {

@@ -8,11 +8,11 @@
 #include "platform/com_types.h"
 #include "platform/handle.h"
 #include "platform/lifetime.h"
+#include "platform/path.h"
 #include "platform/registry.h"
 #include "platform/text.h"
 #include "platform/xml.h"
 #include "support/process.h"
-#include "platform/path.h"
 
 namespace Platform {
 namespace {

@@ -5,7 +5,7 @@
 #include <bit>
 #include <climits>
 
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "soak/footprint.h"
 #include "support/text.h"
 
@@ -175,7 +175,6 @@ std::string NameOfState(const testing::TestParamInfo<State>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, OddArguments,
-                         testing::Values(State::Closed, State::Open, State::InSession, State::Redirected),
-                         NameOfState);
+                         testing::Values(State::Closed, State::Open, State::InSession, State::Redirected), NameOfState);
 
 }  // namespace

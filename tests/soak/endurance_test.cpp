@@ -6,7 +6,7 @@
 #include <thread>
 
 #include "platform/text.h"
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "soak/footprint.h"
 #include "support/files.h"
 

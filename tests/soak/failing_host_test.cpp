@@ -6,7 +6,7 @@
 #include "platform/com_apartment.h"
 #include "platform/registry.h"
 #include "platform/text.h"
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "soak/footprint.h"
 #include "standin/installation.h"
 #include "support/files.h"

@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/process.h"
 #include "platform/module.h"
+#include "platform/process.h"
 #include "platform/text.h"
 #include "support/files.h"
 

@@ -3,7 +3,6 @@
 #include <shlwapi.h>
 
 #include <cstring>
-
 #include <tuple>
 
 #include "platform/com_types.h"

@@ -3,8 +3,8 @@
 #include <shlobj.h>
 #include <shlwapi.h>
 
-#include "productdata/xml/store_files.h"
 #include "platform/path.h"
+#include "productdata/xml/store_files.h"
 
 bool CFWXMLDataFileAccessor::GetDocument(Platform::XmlDocument& document, StoreType store, AccessMode mode,
                                          DataStatus& status) {

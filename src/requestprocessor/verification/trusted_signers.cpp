@@ -6,9 +6,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/path.h"
 #include "platform/text.h"
 #include "util/cstring.h"
-#include "platform/path.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "platform/registry.h"
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "support/files.h"
 #include "support/process.h"
 

@@ -1,7 +1,7 @@
 #include <functional>
 #include <optional>
 
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "support/files.h"
 #include "support/process.h"
 

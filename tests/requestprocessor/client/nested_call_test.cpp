@@ -3,7 +3,7 @@
 #include <functional>
 #include <set>
 
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 
 namespace {
 

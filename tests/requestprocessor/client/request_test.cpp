@@ -1,5 +1,5 @@
 #include "platform/module.h"
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 #include "support/text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/com_object.h"
 #include "platform/com_server.h"
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Whole sessions against fww.exe in its own process.
 
 #include "platform/com_apartment.h"
-#include "requestprocessor/client/client.h"
+#include "requestprocessor/support/client.h"
 #include "standin/installation.h"
 #include "support/files.h"
 #include "support/process.h"

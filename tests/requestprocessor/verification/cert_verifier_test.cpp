@@ -80,7 +80,8 @@ TEST_F(CertVerifier, GivesAStatusForDamagedCertificateData) {
     SCOPED_TRACE(each.damage);
     Testing::WriteFile(path, each.bytes);
     EXPECT_THAT(Verify(path), AnyOf(VerifyStatus::Invalid, VerifyStatus::Unsigned));
-    EXPECT_THROW(SignedMessage(ReadSignatureData(Testing::HoldFile(path).Get())).FindSignerCertificate(), VerifyFailure);
+    EXPECT_THROW(SignedMessage(ReadSignatureData(Testing::HoldFile(path).Get())).FindSignerCertificate(),
+                 VerifyFailure);
   }
 }
 

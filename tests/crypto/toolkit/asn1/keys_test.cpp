@@ -11,9 +11,7 @@ namespace {
 
 using namespace Testing;
 
-Bytes KeyFile(const std::string& name) {
-  return FromFile(FW_TEST_SOURCE_DIR "/keys/" + name + ".der");
-}
+Bytes KeyFile(const std::string& name) { return FromFile(FW_TEST_SOURCE_DIR "/keys/" + name + ".der"); }
 
 int Load(CkKeyHolder& key, CkParamType format, const Bytes& encoding) {
   const CkBytes bytes = CkBytesOf(encoding);

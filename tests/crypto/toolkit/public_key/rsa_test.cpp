@@ -26,7 +26,9 @@ Bytes operator+(Bytes a, const Bytes& b) {
 }
 
 Bytes Block(const std::string& name) { return FromFile(FW_TEST_SOURCE_DIR "/blocks/" + name); }
-Bytes KeyEncoding(const std::string& name) { return FromFile(FW_TEST_SOURCE_DIR "/../asn1/keys/" + name + ".private.der"); }
+Bytes KeyEncoding(const std::string& name) {
+  return FromFile(FW_TEST_SOURCE_DIR "/../asn1/keys/" + name + ".private.der");
+}
 
 CkKeyHolder LoadKey(const std::string& name) {
   const Bytes encoding = KeyEncoding(name);

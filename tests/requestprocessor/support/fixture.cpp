@@ -1,4 +1,4 @@
-#include "requestprocessor/client/fixture.h"
+#include "requestprocessor/support/fixture.h"
 
 #include <mutex>
 

@@ -1,4 +1,4 @@
-#include "requestprocessor/client/client.h"
+#include "requestprocessor/support/client.h"
 
 #include <bit>
 #include <sstream>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "idl/host.h"
-#include "requestprocessor/client/client.h"
+#include "requestprocessor/support/client.h"
 #include "standin/in_process_host.h"
 
 using testing::AllOf;
