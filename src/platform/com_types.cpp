@@ -26,11 +26,6 @@ Variant::Variant(long number) : Variant() {
   V_VT(&value_) = VT_I4;
 }
 
-Variant::Variant(bool flag) : Variant() {
-  V_BOOL(&value_) = ToVariantBool(flag);
-  V_VT(&value_) = VT_BOOL;
-}
-
 std::wstring Variant::ToText() const {
   Variant text;
   if (FAILED(VariantChangeType(text.Put(), const_cast<VARIANT*>(&value_), 0, VT_BSTR))) return {};

@@ -32,9 +32,7 @@ class Variant {
  public:
   Variant() { VariantInit(&value_); }
   explicit Variant(std::wstring_view text);
-  explicit Variant(const wchar_t* text) : Variant(std::wstring_view(text)) {}
   explicit Variant(long number);
-  explicit Variant(bool flag);
   Variant(Variant&& other) noexcept : value_(other.value_) { VariantInit(&other.value_); }
   Variant& operator=(Variant&& other) noexcept {
     std::swap(value_, other.value_);

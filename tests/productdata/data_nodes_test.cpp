@@ -93,6 +93,22 @@ TEST(DataNodes, BehaveAlikeOnBothBackEndsButForTheirKnownDifferences) {
   }
 }
 
+TEST(DataNodes, HandChildrenOverThroughArgumentsToo) {
+  const auto flavor = OpenOrCreateStoreNode({StoreType::Registration, 15, "halvorn"}, NodeLevel::Flavor, kWrite,
+                                            BackendPreference::Any);
+  ASSERT_TRUE(flavor);
+  std::unique_ptr<IFWDataNode> child;
+  bool created = false;
+  for (const bool isFirst : {true, false}) {
+    ASSERT_EQ(flavor->CreateChild("Users", kWrite, child, created), Ok);
+    EXPECT_EQ(created, isFirst);
+  }
+  EXPECT_EQ(Shown(flavor->OpenChild("Absent", kWrite, child)), "status 2");
+  EXPECT_FALSE(child);
+  ASSERT_EQ(flavor->OpenChild("Users", kWrite, child), Ok);
+  EXPECT_THAT(child->GetName(), testing::EndsWith("halvorn\\Users"));
+}
+
 TEST(DataNodes, BackEndFollowsStoreVersionAndPreference) {
   const struct {
     uint32_t store, version;

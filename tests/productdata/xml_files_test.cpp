@@ -1,8 +1,10 @@
 #include <gmock/gmock.h>
 
+#include "platform/com_apartment.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
 #include "productdata/xml/store_files.h"
+#include "productdata/xml/xml_document.h"
 #include "productdata/xml/xml_file_accessor.h"
 #include "productdata/xml/xml_nodes.h"
 #include "productdata/xml/xml_reader_writer.h"
@@ -37,6 +39,26 @@ DataStatus RequestDocument(StoreType store, AccessMode mode) {
   DataStatus status;
   CFWXMLDataFileAccessor::Instance().GetDocument(document, store, mode, status);
   return status;
+}
+
+TEST(XmlDocuments, AreSavedLoadedAndAskedWithoutThrowing) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const Platform::ComApartment apartment;
+  const std::string file = (Testing::MakeScratchFolder() / "a.xml").string();
+  const std::string text = "<a><long>" + std::string(3000, 'x') + "</long><empty/></a>";
+  HRESULT result = S_OK;
+  ASSERT_TRUE(SaveXMLDocument(CreateXMLDocument(nullptr, text.c_str(), result), result, file.c_str()));
+
+  const Platform::XmlDocument document = CreateXMLDocument(file.c_str(), nullptr, result);
+  EXPECT_EQ(GetXMLNodeText(document, "/a/long", result), std::string(2048, 'x'));
+  EXPECT_EQ(GetXMLNodeText(document, "/a/empty", result), std::nullopt);
+  EXPECT_TRUE(XMLNodeExists(document, "/a/empty", result));
+  EXPECT_FALSE(XMLNodeExists(document, "/a/absent", result));
+  EXPECT_EQ(result, S_OK);
+  EXPECT_FALSE(XMLNodeExists(document, "/a[", result));
+  EXPECT_TRUE(FAILED(result));
+  EXPECT_FALSE(CreateXMLDocument(nullptr, "<a>", result));
+  EXPECT_EQ(result, E_FAIL);
 }
 
 // A process keeps its files, so every test continues in a fresh one, with a folder of its own.
