@@ -52,9 +52,14 @@ TEST(Registration, WritesBothClassesAndLeavesNothingBehind) {
       {L"FWXMLRP2.RequestProcessor\\CurVer", L"FWXMLRP2.RequestProcessor.2"},
       {L"CLSID\\" + kClass2, L"RequestProcessor(2) Class"},
       {L"CLSID\\" + kClass2 + L"\\ProgID", L"FWXMLRP2.RequestProcessor.1"},
+      {L"CLSID\\" + kClass2 + L"\\VersionIndependentProgID", L"FWXMLRP2.RequestProcessor"},
       {L"CLSID\\" + kClass2 + L"\\InprocServer32", Dll()},
+      {L"CLSID\\" + kClass2 + L"\\InprocServer32", L"Apartment", L"ThreadingModel"},
+      {L"CLSID\\" + kClass2 + L"\\TypeLib", kLibrary},
+      {L"CLSID\\" + kClass3, L"RequestProcessor(3) Class"},
       {L"CLSID\\" + kClass3 + L"\\ProgID", L"FWXMLRP2.RequestProcessor.2"},
       {L"CLSID\\" + kClass3 + L"\\VersionIndependentProgID", L"FWXMLRP2.RequestProcessor"},
+      {L"CLSID\\" + kClass3 + L"\\InprocServer32", Dll()},
       {L"CLSID\\" + kClass3 + L"\\InprocServer32", L"Apartment", L"ThreadingModel"},
       {L"CLSID\\" + kClass3 + L"\\TypeLib", kLibrary},
       {L"TypeLib\\" + kLibrary + L"\\1.0", L"FWXMLRP2 1.0 Type Library"},
@@ -78,27 +83,213 @@ TEST(Registration, LetsAScriptCreateTheObject) {
   EXPECT_EQ(client.Output(), "32\n");
 }
 
-TEST(TypeLibrary, NumbersEveryMemberAsClientsExpect) {
-  const std::pair<IID, std::vector<const wchar_t*>> interfaces[] = {
-      {IID_IRequestProcessor6,
-       {L"ProcessRequest", L"OpenConnection", L"CloseConnection", L"BeginSession", L"EndSession",
-        L"GetCurrentCompanyFileName", L"MajorVersion", L"MinorVersion", L"ReleaseLevel", L"ReleaseNumber",
-        L"FWXMLVersionsForSession", L"ConnectionType", L"ProcessSubscription", L"FWXMLVersionsForSubscription",
-        L"OpenConnection2", L"AuthPreferences", L"GetFWLastError", L"BeginSession2"}},
-      {IID_IAuthPreferences2,
-       {L"WasAuthPreferencesObeyed", L"GetIsReadOnly", L"PutIsReadOnly", L"GetUnattendedModePref",
-        L"PutUnattendedModePref", L"GetPersonalDataPref", L"PutPersonalDataPref", L"PutAuthFlags"}},
-  };
+// What compiled clients and scripts rely on, written out here rather than read from our IDL.
+struct Member {
+  const wchar_t* interfaceName;
+  int slot;
+  DISPID id;
+  const wchar_t* name;
+  bool isProperty;
+};
+
+constexpr Member kMembers[] = {
+    {L"IRequestProcessor3", 7, 1, L"ProcessRequest", false},
+    {L"IRequestProcessor3", 8, 2, L"OpenConnection", false},
+    {L"IRequestProcessor3", 9, 3, L"CloseConnection", false},
+    {L"IRequestProcessor3", 10, 4, L"BeginSession", false},
+    {L"IRequestProcessor3", 11, 5, L"EndSession", false},
+    {L"IRequestProcessor3", 12, 6, L"GetCurrentCompanyFileName", false},
+    {L"IRequestProcessor3", 13, 7, L"MajorVersion", true},
+    {L"IRequestProcessor3", 14, 8, L"MinorVersion", true},
+    {L"IRequestProcessor3", 15, 9, L"ReleaseLevel", true},
+    {L"IRequestProcessor3", 16, 10, L"ReleaseNumber", true},
+    {L"IRequestProcessor3", 17, 11, L"FWXMLVersionsForSession", true},
+    {L"IRequestProcessor3", 18, 12, L"ConnectionType", true},
+    {L"IRequestProcessor3", 19, 13, L"ProcessSubscription", false},
+    {L"IRequestProcessor3", 20, 14, L"FWXMLVersionsForSubscription", true},
+    {L"IRequestProcessor4", 21, 15, L"OpenConnection2", false},
+    {L"IRequestProcessor4", 22, 16, L"AuthPreferences", true},
+    {L"IRequestProcessor5", 23, 17, L"GetFWLastError", false},
+    {L"IRequestProcessor6", 24, 18, L"BeginSession2", false},
+    {L"IAuthPreferences", 7, 1, L"WasAuthPreferencesObeyed", false},
+    {L"IAuthPreferences", 8, 2, L"GetIsReadOnly", false},
+    {L"IAuthPreferences", 9, 3, L"PutIsReadOnly", false},
+    {L"IAuthPreferences", 10, 4, L"GetUnattendedModePref", false},
+    {L"IAuthPreferences", 11, 5, L"PutUnattendedModePref", false},
+    {L"IAuthPreferences", 12, 6, L"GetPersonalDataPref", false},
+    {L"IAuthPreferences", 13, 7, L"PutPersonalDataPref", false},
+    {L"IAuthPreferences2", 14, 8, L"PutAuthFlags", false},
+};
+
+const std::pair<const wchar_t*, const wchar_t*> kInterfaces[] = {
+    {L"IRequestProcessor3", L"{D48E26A1-0B7C-4C95-8F3A-61E2B9D07C58}"},
+    {L"IRequestProcessor4", L"{2C90F7B3-E615-4A08-9D4B-E7A3C5186F02}"},
+    {L"IRequestProcessor5", L"{6E1A5D08-93BF-4C27-A8D6-04F9B2E7C31D}"},
+    {L"IRequestProcessor6", L"{F7C3B942-2E8D-4B16-97A0-D85E1C6F4B93}"},
+    {L"IAuthPreferences", L"{18D6E0F4-A73C-4D59-B2E8-9C0F7A3D5E61}"},
+    {L"IAuthPreferences2", L"{C53B8A67-D019-4E2F-8B74-2A6D0E9F1C85}"},
+};
+
+ComPtr<ITypeLib> OwnTypeLibrary() {
   ComPtr<ITypeLib> library;
-  ASSERT_EQ(LoadTypeLibEx(Dll().c_str(), REGKIND_NONE, library.Put()), S_OK);
-  for (const auto& [id, members] : interfaces) {
+  EXPECT_EQ(LoadTypeLibEx(Dll().c_str(), REGKIND_NONE, library.Put()), S_OK);
+  return library;
+}
+
+std::wstring HelpString(ITypeInfo& info, MEMBERID member) {
+  Platform::Bstr help;
+  EXPECT_EQ(info.GetDocumentation(member, nullptr, help.Put(), nullptr, nullptr), S_OK);
+  return std::wstring(help.View());
+}
+
+// The vtable half of a dual interface.
+ComPtr<ITypeInfo> VtableHalf(ITypeLib& library, const std::wstring& interfaceId) {
+  IID id = {};
+  EXPECT_EQ(IIDFromString(interfaceId.c_str(), &id), S_OK);
+  ComPtr<ITypeInfo> dispatch;
+  ComPtr<ITypeInfo> vtable;
+  HREFTYPE reference = 0;
+  if (library.GetTypeInfoOfGuid(id, dispatch.Put()) != S_OK || dispatch->GetRefTypeOfImplType(-1, &reference) != S_OK) {
+    return nullptr;
+  }
+  EXPECT_EQ(dispatch->GetRefTypeInfo(reference, vtable.Put()), S_OK);
+  return vtable;
+}
+
+TEST(TypeLibrary, LaysOutEveryMemberAsClientsExpect) {
+  const ComPtr<ITypeLib> library = OwnTypeLibrary();
+  ASSERT_TRUE(library);
+  for (const auto& [interfaceName, interfaceId] : kInterfaces) {
+    SCOPED_TRACE(Platform::ToAnsi(interfaceName));
+    const ComPtr<ITypeInfo> info = VtableHalf(*library, interfaceId);
+    ASSERT_TRUE(info);
+    EXPECT_EQ(HelpString(*info, MEMBERID_NIL), std::wstring(interfaceName) + L" Interface");
+
+    TYPEATTR* attributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&attributes), S_OK);
+    const bool dual = attributes->wTypeFlags & TYPEFLAG_FDUAL;
+    const bool automation = attributes->wTypeFlags & TYPEFLAG_FOLEAUTOMATION;
+    const UINT count = attributes->cFuncs;
+    info->ReleaseTypeAttr(attributes);
+    EXPECT_TRUE(dual && automation);
+
+    std::vector<const Member*> expected;
+    for (const Member& member : kMembers) {
+      if (member.interfaceName == std::wstring_view(interfaceName)) expected.push_back(&member);
+    }
+    ASSERT_EQ(count, expected.size());
+    for (UINT index = 0; index < count; ++index) {
+      const Member& member = *expected[index];
+      FUNCDESC* function = nullptr;
+      ASSERT_EQ(info->GetFuncDesc(index, &function), S_OK);
+      const auto [id, slot, kind] = std::tuple(function->memid, function->oVft / sizeof(void*), function->invkind);
+      info->ReleaseFuncDesc(function);
+
+      Platform::Bstr name;
+      EXPECT_EQ(info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr), S_OK);
+      EXPECT_EQ(std::wstring(name.View()), std::wstring(member.name));
+      EXPECT_EQ(id, member.id) << Platform::ToAnsi(member.name);
+      EXPECT_EQ(slot, size_t(member.slot)) << Platform::ToAnsi(member.name);
+      EXPECT_EQ(kind, member.isProperty ? INVOKE_PROPERTYGET : INVOKE_FUNC) << Platform::ToAnsi(member.name);
+      EXPECT_EQ(HelpString(*info, id), (member.isProperty ? L"property " : L"method ") + std::wstring(member.name));
+    }
+  }
+}
+
+TEST(TypeLibrary, NamesItsLibraryClassesAndEnumerations) {
+  const ComPtr<ITypeLib> library = OwnTypeLibrary();
+  ASSERT_TRUE(library);
+  TLIBATTR* attributes = nullptr;
+  ASSERT_EQ(library->GetLibAttr(&attributes), S_OK);
+  EXPECT_EQ(Platform::GuidText(attributes->guid), kLibrary);
+  EXPECT_EQ(attributes->wMajorVerNum, 1);
+  EXPECT_EQ(attributes->wMinorVerNum, 0);
+  library->ReleaseTLibAttr(attributes);
+  Platform::Bstr name;
+  Platform::Bstr help;
+  ASSERT_EQ(library->GetDocumentation(-1, name.Put(), help.Put(), nullptr, nullptr), S_OK);
+  EXPECT_EQ(name.View(), L"FWXMLRP2Lib");
+  EXPECT_EQ(help.View(), L"FWXMLRP2 1.0 Type Library");
+
+  // Each named type with its id (empty for none), helpstring, and for a class its default interface.
+  const struct {
+    const wchar_t* name;
+    std::wstring id;
+    const wchar_t* help;
+    const wchar_t* defaultInterface = nullptr;
+  } types[] = {
+      {L"RequestProcessor3", kClass3, L"RequestProcessor(3) Class", L"IRequestProcessor5"},
+      {L"RequestProcessor2", kClass2, L"RequestProcessor(2) Class", L"IRequestProcessor4"},
+      {L"AuthPreferences", L"{B6F2091C-85D3-4E7A-A049-C3E81F5B7D26}", L"AuthPreferences Class", L"IAuthPreferences2"},
+      {L"FWFileMode", L"{7B04C9D3-5F61-4A8E-9E27-B3C8D14A60F9}", L"enum FWFileMode"},
+  };
+  for (const auto& type : types) {
+    SCOPED_TRACE(Platform::ToAnsi(type.name));
+    GUID id = {};
+    ASSERT_EQ(CLSIDFromString(type.id.c_str(), &id), S_OK);
     ComPtr<ITypeInfo> info;
     ASSERT_EQ(library->GetTypeInfoOfGuid(id, info.Put()), S_OK);
-    DISPID expected = 1;
-    for (const wchar_t* member : members) {
-      DISPID found = 0;
-      EXPECT_EQ(info->GetIDsOfNames(const_cast<LPOLESTR*>(&member), 1, &found), S_OK);
-      EXPECT_EQ(found, expected++) << Platform::ToAnsi(member);
+    Platform::Bstr found;
+    EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, found.Put(), nullptr, nullptr, nullptr), S_OK);
+    EXPECT_EQ(std::wstring(found.View()), std::wstring(type.name));
+    EXPECT_EQ(HelpString(*info, MEMBERID_NIL), type.help);
+    if (!type.defaultInterface) continue;
+
+    TYPEATTR* classAttributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&classAttributes), S_OK);
+    const UINT interfaces = classAttributes->cImplTypes;
+    info->ReleaseTypeAttr(classAttributes);
+    for (UINT index = 0; index < interfaces; ++index) {
+      INT flags = 0;
+      HREFTYPE reference = 0;
+      ComPtr<ITypeInfo> implemented;
+      ASSERT_EQ(info->GetImplTypeFlags(index, &flags), S_OK);
+      if (!(flags & IMPLTYPEFLAG_FDEFAULT)) continue;
+      ASSERT_EQ(info->GetRefTypeOfImplType(index, &reference), S_OK);
+      ASSERT_EQ(info->GetRefTypeInfo(reference, implemented.Put()), S_OK);
+      Platform::Bstr interfaceName;
+      EXPECT_EQ(implemented->GetDocumentation(MEMBERID_NIL, interfaceName.Put(), nullptr, nullptr, nullptr), S_OK);
+      EXPECT_EQ(std::wstring(interfaceName.View()), std::wstring(type.defaultInterface));
+    }
+  }
+
+  // Clients pass these as plain numbers.
+  const std::pair<const wchar_t*, std::vector<std::pair<const wchar_t*, int>>> enumerations[] = {
+      {L"FWFileMode", {{L"fwFileOpenSingleUser", 0}, {L"fwFileOpenMultiUser", 1}, {L"fwFileOpenDoNotCare", 2}}},
+      {L"FWXMLRPReleaseLevel", {{L"preAlpha", 0}, {L"alpha", 1}, {L"beta", 2}, {L"release", 3}}},
+      {L"FWXMLRPConnectionType",
+       {{L"unknown", 0}, {L"localFWD", 1}, {L"remoteFWD", 2}, {L"localFWDLaunchUI", 3}, {L"remoteFWOE", 4}}},
+      {L"FWXMLRPUnattendedModePrefType", {{L"umpRequired", 1}, {L"umpOptional", 2}}},
+      {L"FWXMLRPPersonalDataPrefType", {{L"pdpRequired", 1}, {L"pdpOptional", 2}, {L"pdpNotNeeded", 3}}},
+  };
+  for (const auto& [enumeration, values] : enumerations) {
+    SCOPED_TRACE(Platform::ToAnsi(enumeration));
+    ComPtr<ITypeInfo> info;
+    MEMBERID member = 0;
+    USHORT found = 1;
+    std::wstring text = enumeration;
+    ASSERT_EQ(library->FindName(text.data(), 0, info.Put(), &member, &found), S_OK);
+    ASSERT_EQ(found, 1);
+    TYPEATTR* enumAttributes = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&enumAttributes), S_OK);
+    const auto [kind, count] = std::pair(enumAttributes->typekind, enumAttributes->cVars);
+    info->ReleaseTypeAttr(enumAttributes);
+    ASSERT_EQ(kind, TKIND_ENUM);
+    ASSERT_EQ(count, values.size());
+    for (UINT index = 0; index < count; ++index) {
+      VARDESC* variable = nullptr;
+      ASSERT_EQ(info->GetVarDesc(index, &variable), S_OK);
+      const MEMBERID id = variable->memid;
+      const Platform::Variant value = [&] {
+        Platform::Variant copy;
+        VariantCopy(copy.Put(), variable->lpvarValue);
+        return copy;
+      }();
+      info->ReleaseVarDesc(variable);
+      Platform::Bstr valueName;
+      EXPECT_EQ(info->GetDocumentation(id, valueName.Put(), nullptr, nullptr, nullptr), S_OK);
+      EXPECT_EQ(std::wstring(valueName.View()), std::wstring(values[index].first));
+      EXPECT_EQ(value.ToText(), std::to_wstring(values[index].second)) << Platform::ToAnsi(values[index].first);
     }
   }
 }
