@@ -103,7 +103,7 @@ function(fw_add_test name)
   fw_add_test_command(${name} NEEDS ${program} TIMEOUT ${ARG_TIMEOUT} COMMAND ${runner} $<TARGET_FILE:${program}>)
 endfunction()
 
-# fw_add_test_command(<name> NEEDS <target>... TIMEOUT <seconds> COMMAND <word>...)
+# fw_add_test_command(<name> [NEEDS <target>...] TIMEOUT <seconds> COMMAND <word>...)
 # Any command as a test. The target tests-<label> builds what the tests of one label need.
 function(fw_add_test_command name)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "TIMEOUT" "NEEDS;COMMAND")
@@ -112,7 +112,9 @@ function(fw_add_test_command name)
   if(NOT TARGET tests-${label})
     add_custom_target(tests-${label})
   endif()
-  add_dependencies(tests-${label} ${ARG_NEEDS})
+  if(ARG_NEEDS)
+    add_dependencies(tests-${label} ${ARG_NEEDS})
+  endif()
 
   # The prefix runner's own limit must strike first, because only it can clean up.
   math(EXPR limit "${ARG_TIMEOUT} + 120")
