@@ -307,9 +307,13 @@ class Exports : public testing::Test {
   ComPtr<IClassFactory> factory_;
 };
 
-TEST_F(Exports, RefuseAnUnknownClass) {
+TEST_F(Exports, RefuseAnUnknownClassAndStayUnloadable) {
+  CONTINUE_IN_FRESH_PROCESS();
   EXPECT_EQ(GetFactory(CLSID_AuthPreferences), CLASS_E_CLASSNOTAVAILABLE);
   EXPECT_FALSE(factory_);
+  // Only a class object handed out pins the module.
+  module_.Reset();
+  EXPECT_EQ(GetModuleHandleW(L"FWXMLRP2.dll"), nullptr);
 }
 
 TEST_F(Exports, CountObjectsAndLocksAndKeepTheModuleLoaded) {
