@@ -294,6 +294,32 @@ TEST(TypeLibrary, NamesItsLibraryClassesAndEnumerations) {
   }
 }
 
+TEST(Resources, NameTheLibraryItsVersionAndItsProject) {
+  const std::wstring path = Dll().native();
+  std::string block(GetFileVersionInfoSizeW(path.c_str(), nullptr), '\0');
+  ASSERT_TRUE(GetFileVersionInfoW(path.c_str(), 0, block.size(), block.data()));
+  const auto value = [&](const wchar_t* name) {
+    void* text = nullptr;
+    UINT length = 0;
+    const std::wstring query = L"\\StringFileInfo\\040904B0\\" + std::wstring(name);
+    return VerQueryValueW(block.data(), query.c_str(), &text, &length) ? std::wstring(static_cast<wchar_t*>(text))
+                                                                       : L"(none)";
+  };
+  EXPECT_EQ(value(L"FileDescription"), L"Fenwold SDK Library");
+  EXPECT_EQ(value(L"ProductName"), L"Fenwold SDK Library");
+  EXPECT_EQ(value(L"FileVersion"), L"32.13");
+  EXPECT_EQ(value(L"ProductVersion"), L"32.13");
+
+  VS_FIXEDFILEINFO* fixed = nullptr;
+  UINT length = 0;
+  ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+  EXPECT_EQ(HIWORD(fixed->dwFileVersionMS), 32);
+  EXPECT_EQ(LOWORD(fixed->dwFileVersionMS), 13);
+
+  const Platform::LibraryHandle module(LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE));
+  EXPECT_EQ(Platform::LoadResourceString(module.Get(), 100), L"FWXMLRP");
+}
+
 class Exports : public testing::Test {
  protected:
   HRESULT GetFactory(REFCLSID classId) {
