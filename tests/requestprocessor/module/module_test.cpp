@@ -70,6 +70,11 @@ TEST(Registration, WritesBothClassesAndLeavesNothingBehind) {
         << Platform::ToAnsi(key);
   }
 
+  // Clients reach the preferences through a property only.
+  EXPECT_EQ(Platform::ReadRegistryText(HKEY_LOCAL_MACHINE,
+                                       L"Software\\Classes\\CLSID\\{B6F2091C-85D3-4E7A-A049-C3E81F5B7D26}", nullptr),
+            std::nullopt);
+
   ASSERT_EQ(Regsvr32({"/s", "/u"}), 0u);
   EXPECT_TRUE(ExportedClasses() == before);
 }
