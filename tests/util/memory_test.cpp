@@ -163,7 +163,24 @@ TEST(Memory, BytesInTheLowestAddressesAreInvalidWithoutBeingRead) {
   memory.SetFlags(ValidateContents | ValidateSize);
   const auto* low = reinterpret_cast<const void*>(0xFFFF);
   EXPECT_FALSE(memory.ValidatePtr(low, 8) || memory.ValidatePermanentBlock(low, 8));
-  EXPECT_TRUE(memory.IsPlausiblePointer(low, 0));
+  const auto* high = reinterpret_cast<const void*>(0x10000);
+  EXPECT_TRUE(memory.IsPlausiblePointer(low, 0) && memory.IsPlausiblePointer(nullptr, 0) &&
+              memory.IsPlausiblePointer(high, 8));
+  EXPECT_FALSE(memory.IsPlausiblePointer(low, 1));
+}
+
+// The contents of a global block are looked into only from two bytes on, and then its first two.
+TEST(Memory, AGlobalBlockOfOneByteIsValidWhateverItHolds) {
+  MemoryManagerWin32 memory;
+  memory.SetFlags(ValidateContents);
+  const HGLOBAL tiny = memory.AllocHandle(1);
+  memory.FillHandle(tiny, 0xDD, 1);
+  const HGLOBAL pair = memory.AllocHandle(2);
+  memory.FillHandle(pair, 0xDD, 1);
+  EXPECT_TRUE(memory.ValidateHandle(tiny, 0));
+  EXPECT_FALSE(memory.ValidateHandle(pair, 0));
+  memory.FreeHandle(tiny);
+  memory.FreeHandle(pair);
 }
 
 TEST(Memory, TheHeapSearchFindsABlockAndItsSize) {
