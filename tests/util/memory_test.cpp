@@ -1,9 +1,11 @@
+#include <cstring>
 #include <functional>
 
 #include <gmock/gmock.h>
 
 #include "platform/module.h"
 #include "platform/registry.h"
+#include "support/process.h"
 #include "util/memory_diagnostics.h"
 #include "util/memory_manager_win32.h"
 #include "util/support/events.h"
@@ -163,7 +165,42 @@ TEST(Memory, BytesInTheLowestAddressesAreInvalidWithoutBeingRead) {
   memory.SetFlags(ValidateContents | ValidateSize);
   const auto* low = reinterpret_cast<const void*>(0xFFFF);
   EXPECT_FALSE(memory.ValidatePtr(low, 8) || memory.ValidatePermanentBlock(low, 8));
-  EXPECT_TRUE(memory.IsPlausiblePointer(low, 0));
+  const auto* high = reinterpret_cast<const void*>(0x10000);
+  EXPECT_TRUE(memory.IsPlausiblePointer(low, 0) && memory.IsPlausiblePointer(nullptr, 0) &&
+              memory.IsPlausiblePointer(high, 8));
+  EXPECT_FALSE(memory.IsPlausiblePointer(low, 1));
+}
+
+// The contents of a global block are looked into only from two bytes on, and then its first two.
+TEST(Memory, AGlobalBlockOfOneByteIsValidWhateverItHolds) {
+  MemoryManagerWin32 memory;
+  memory.SetFlags(ValidateContents);
+  const HGLOBAL tiny = memory.AllocHandle(1);
+  memory.FillHandle(tiny, 0xDD, 1);
+  const HGLOBAL pair = memory.AllocHandle(2);
+  memory.FillHandle(pair, 0xDD, 1);
+  EXPECT_TRUE(memory.ValidateHandle(tiny, 0));
+  EXPECT_FALSE(memory.ValidateHandle(pair, 0));
+  memory.FreeHandle(tiny);
+  memory.FreeHandle(pair);
+}
+
+// The header in front of a block of the process heap is spoilt for as long as the check runs.
+TEST(Memory, ASpoiltProcessHeapFailsBothItsChecksAndIsPublished) {
+  CONTINUE_IN_FRESH_PROCESS();
+  MemoryManagerWin32 memory;
+  Testing::EventRecorder events;
+  memory.SetFlags(CheckHeaps);
+  auto* block = static_cast<uint8_t*>(HeapAlloc(GetProcessHeap(), 0, 64));
+  uint8_t header[8];
+  std::memcpy(header, block - sizeof header, sizeof header);
+  std::memset(block - sizeof header, 0x5A, sizeof header);
+  const bool permanent = memory.CheckPermanentHeap(), global = memory.CheckGlobalHeap();
+  std::memcpy(block - sizeof header, header, sizeof header);
+  HeapFree(GetProcessHeap(), 0, block);
+  EXPECT_FALSE(permanent || global);
+  EXPECT_THAT(events.TakeLines(), ElementsAre("MESSAGE LVL_ERROR 'Permanent' heap validation failure",
+                                              "MESSAGE LVL_ERROR 'Global' heap validation failure"));
 }
 
 TEST(Memory, TheHeapSearchFindsABlockAndItsSize) {
