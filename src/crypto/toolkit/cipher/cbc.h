@@ -194,22 +194,22 @@ struct CkCbcEngine {
 using CkCbc8 = CkCbcEngine<8>;
 using CkCbc16 = CkCbcEngine<16>;
 
+// Each call at both widths.
 inline constexpr auto CkCbc8Init = CkCbc8::Init;
+inline constexpr auto CkCbc16Init = CkCbc16::Init;
 inline constexpr auto CkCbc8Reset = CkCbc8::Reset;
+inline constexpr auto CkCbc16Reset = CkCbc16::Reset;
 template <class Key>
 inline constexpr auto CkCbc8Encrypt = CkCbc8::Encrypt<Key>;
+template <class Key>
+inline constexpr auto CkCbc16Encrypt = CkCbc16::Encrypt<Key>;
 inline constexpr auto CkCbc8EncryptFinal = CkCbc8::EncryptFinal;
+inline constexpr auto CkCbc16EncryptFinal = CkCbc16::EncryptFinal;
 template <class Key>
 inline constexpr auto CkCbc8Decrypt = CkCbc8::Decrypt<Key>;
 template <class Key>
-inline constexpr auto CkCbc8DecryptFinal = CkCbc8::DecryptFinal<Key>;
-
-inline constexpr auto CkCbc16Init = CkCbc16::Init;
-inline constexpr auto CkCbc16Reset = CkCbc16::Reset;
-template <class Key>
-inline constexpr auto CkCbc16Encrypt = CkCbc16::Encrypt<Key>;
-inline constexpr auto CkCbc16EncryptFinal = CkCbc16::EncryptFinal;
-template <class Key>
 inline constexpr auto CkCbc16Decrypt = CkCbc16::Decrypt<Key>;
+template <class Key>
+inline constexpr auto CkCbc8DecryptFinal = CkCbc8::DecryptFinal<Key>;
 template <class Key>
 inline constexpr auto CkCbc16DecryptFinal = CkCbc16::DecryptFinal<Key>;
