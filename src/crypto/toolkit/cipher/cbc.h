@@ -185,8 +185,8 @@ struct CkCbcEngine {
   }
 
   template <class Key>
-  [[nodiscard]] static int DecryptFinal(Context& context, const Key& key, CkBlockOperation<Key> operation,
-                                        uint8_t* out, uint32_t* outLength, uint32_t outMaximum) {
+  [[nodiscard]] static int DecryptFinal(Context& context, const Key& key, CkBlockOperation<Key> operation, uint8_t* out,
+                                        uint32_t* outLength, uint32_t outMaximum) {
     return context.DecryptFinal(key, operation, {out, outLength, outMaximum});
   }
 };

@@ -30,11 +30,11 @@ class CkCbcMethod {
   static int Update(void* context, CkOutput output, CkBytes input, const CkProgress*) {
     auto& [cbc, key] = *static_cast<Context*>(context);
     if constexpr (kDirection == CkDirection::Encrypt) {
-      return Engine::Encrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length,
-                             output.maximum, input.data, input.length);
+      return Engine::Encrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length, output.maximum,
+                             input.data, input.length);
     } else {
-      return Engine::Decrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length,
-                             output.maximum, input.data, input.length);
+      return Engine::Decrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length, output.maximum,
+                             input.data, input.length);
     }
   }
 
