@@ -3,6 +3,7 @@
 #include "crypto/support/allocation_watch.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/cipher/aes.h"
+#include "crypto/toolkit/cipher/aes_block.h"
 #include "crypto/toolkit/cipher/block_cipher.h"
 #include "crypto/toolkit/cipher/des.h"
 #include "crypto/toolkit/cipher/rc2.h"
@@ -316,6 +317,54 @@ TEST(Cbc, HoldsBackWhatTheModeSays) {
   EXPECT_EQ(table.outputSize(context.data(), &length, 17), 0);
   EXPECT_EQ(length, 32u);
   EXPECT_EQ(table.outputSize(context.data(), &length, UINT32_MAX - 14), 10);
+}
+
+// The engine's own calls, as a cipher's method table makes them, at both widths.
+TEST(Cbc, TheEngineCallsChainHoldBackAndRestart) {
+  CkAesKey aes;
+  ASSERT_EQ(CkAesExpandKey(aes, CkBytesOf(kKey), CkAesSchedule::Decryption), 0);
+  CkCbc16Context wide;
+  Bytes out(48);
+  uint32_t length = 0;
+  const auto decrypt = [&](uint32_t from, uint32_t count) {
+    return CkCbc16Decrypt<CkAesKey>(wide, aes, aes.decrypt, out.data(), &length, 48, &kCipher[from], count);
+  };
+  CkCbc16Init(wide, kIv.data(), CkHoldBack::kLastTwoBlocks);
+  ASSERT_EQ(decrypt(0, 48), 0);
+  EXPECT_EQ(length, 16u);
+  ASSERT_EQ(CkCbc16DecryptFinal<CkAesKey>(wide, aes, aes.decrypt, &out[16], &length, 32), 0);
+  EXPECT_EQ(length, 32u);
+  EXPECT_EQ(out, kPlain);
+  // A reset drops what is held and chains from the IV again.
+  ASSERT_EQ(decrypt(0, 40), 0);
+  CkCbc16Reset(wide);
+  ASSERT_EQ(decrypt(0, 48), 0);
+  EXPECT_EQ(First(out, 16), First(kPlain, 16));
+
+  // FIPS 81, table C1: single DES is triple DES with three equal keys.
+  const Bytes des = FromHex("0123456789abcdef");
+  CkDesEde3Key schedules;
+  CkDesExpandKey(schedules[0], des.data());
+  CkDesExpandKeyDecrypt(schedules[1], des.data());
+  CkDesExpandKey(schedules[2], des.data());
+  const Bytes plain = FromText("Now is the time for all ");
+  Bytes cipher(24);
+  CkCbc8Context narrow;
+  const auto encrypt = [&](uint32_t from, uint32_t count) {
+    return CkCbc8Encrypt<CkDesEde3Key>(narrow, schedules, CkDesEde3Block, &cipher[from / 8 * 8], &length,
+                                       24 - from / 8 * 8, &plain[from], count);
+  };
+  CkCbc8Init(narrow, FromHex("1234567890abcdef").data(), CkHoldBack::kNothing);
+  ASSERT_EQ(encrypt(0, 13), 0);
+  EXPECT_EQ(length, 8u);
+  ASSERT_EQ(encrypt(13, 11), 0);
+  EXPECT_EQ(length, 16u);
+  EXPECT_EQ(CkCbc8EncryptFinal(narrow), 0);
+  EXPECT_EQ(ToHex(cipher), "e5c7cdde872bf27c43e934008c389c0f683788499a7c05f6");
+  CkCbc8Init(narrow, kZeroIv, CkHoldBack::kLastWideBlock);
+  EXPECT_EQ(CkCbc8Decrypt<CkDesEde3Key>(narrow, schedules, CkDesEde3Block, out.data(), &length, 48, cipher.data(), 8),
+            11)
+      << "the narrow engine has no mode 3";
 }
 
 struct Padding {

@@ -158,3 +158,58 @@ class CkCbcContext {
 
 using CkCbc8Context = CkCbcContext<8>;
 using CkCbc16Context = CkCbcContext<16>;
+
+// The engine's calls as the method tables of the ciphers make them, one set for each width. The statuses are
+// CkMethodStatus values: kOutputTooSmall without room (nothing consumed), kBadLength for a final that is not
+// block-aligned, kUnsupported for a hold-back mode that the width does not have, or what a block operation answered.
+template <uint32_t kBlock>
+struct CkCbcEngine {
+  using Context = CkCbcContext<kBlock>;
+
+  static void Init(Context& context, const uint8_t* iv, uint32_t holdBackMode) { context.Init(iv, holdBackMode); }
+
+  static void Reset(Context& context) { context.Reset(); }
+
+  template <class Key>
+  [[nodiscard]] static int Encrypt(Context& context, const Key& key, CkBlockOperation<Key> operation, uint8_t* out,
+                                   uint32_t* outLength, uint32_t outMaximum, const uint8_t* in, uint32_t inLength) {
+    return context.Encrypt(key, operation, {out, outLength, outMaximum}, {in, inLength});
+  }
+
+  [[nodiscard]] static int EncryptFinal(Context& context) { return context.EncryptFinal(); }
+
+  template <class Key>
+  [[nodiscard]] static int Decrypt(Context& context, const Key& key, CkBlockOperation<Key> operation, uint8_t* out,
+                                   uint32_t* outLength, uint32_t outMaximum, const uint8_t* in, uint32_t inLength) {
+    return context.Decrypt(key, operation, {out, outLength, outMaximum}, {in, inLength});
+  }
+
+  template <class Key>
+  [[nodiscard]] static int DecryptFinal(Context& context, const Key& key, CkBlockOperation<Key> operation, uint8_t* out,
+                                        uint32_t* outLength, uint32_t outMaximum) {
+    return context.DecryptFinal(key, operation, {out, outLength, outMaximum});
+  }
+};
+
+using CkCbc8 = CkCbcEngine<8>;
+using CkCbc16 = CkCbcEngine<16>;
+
+// Each call at both widths.
+inline constexpr auto CkCbc8Init = CkCbc8::Init;
+inline constexpr auto CkCbc16Init = CkCbc16::Init;
+inline constexpr auto CkCbc8Reset = CkCbc8::Reset;
+inline constexpr auto CkCbc16Reset = CkCbc16::Reset;
+template <class Key>
+inline constexpr auto CkCbc8Encrypt = CkCbc8::Encrypt<Key>;
+template <class Key>
+inline constexpr auto CkCbc16Encrypt = CkCbc16::Encrypt<Key>;
+inline constexpr auto CkCbc8EncryptFinal = CkCbc8::EncryptFinal;
+inline constexpr auto CkCbc16EncryptFinal = CkCbc16::EncryptFinal;
+template <class Key>
+inline constexpr auto CkCbc8Decrypt = CkCbc8::Decrypt<Key>;
+template <class Key>
+inline constexpr auto CkCbc16Decrypt = CkCbc16::Decrypt<Key>;
+template <class Key>
+inline constexpr auto CkCbc8DecryptFinal = CkCbc8::DecryptFinal<Key>;
+template <class Key>
+inline constexpr auto CkCbc16DecryptFinal = CkCbc16::DecryptFinal<Key>;

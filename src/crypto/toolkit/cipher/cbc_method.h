@@ -18,20 +18,23 @@ struct CkCbcMethodContext {
 template <class Cipher, CkDirection kDirection>
 class CkCbcMethod {
   using Context = CkCbcMethodContext<Cipher::kBlock, typename Cipher::Key>;
+  using Engine = CkCbcEngine<Cipher::kBlock>;
 
   static int Init(void* context, const CkMethodSetup& setup) {
     auto& [cbc, key] = *static_cast<Context*>(context);
     if (int status = Cipher::SetUp(key, setup, kDirection)) return status;
-    cbc.Init(Cipher::IvOf(setup.params), setup.holdBackMode);
+    Engine::Init(cbc, Cipher::IvOf(setup.params), setup.holdBackMode);
     return CkMethodStatus::kOk;
   }
 
   static int Update(void* context, CkOutput output, CkBytes input, const CkProgress*) {
     auto& [cbc, key] = *static_cast<Context*>(context);
     if constexpr (kDirection == CkDirection::Encrypt) {
-      return cbc.Encrypt(key, Cipher::Operation(key, kDirection), output, input);
+      return Engine::Encrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length, output.maximum,
+                             input.data, input.length);
     } else {
-      return cbc.Decrypt(key, Cipher::Operation(key, kDirection), output, input);
+      return Engine::Decrypt(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length, output.maximum,
+                             input.data, input.length);
     }
   }
 
@@ -39,9 +42,10 @@ class CkCbcMethod {
     auto& [cbc, key] = *static_cast<Context*>(context);
     if constexpr (kDirection == CkDirection::Encrypt) {
       *output.length = 0;
-      return cbc.EncryptFinal();
+      return Engine::EncryptFinal(cbc);
     } else {
-      return cbc.DecryptFinal(key, Cipher::Operation(key, kDirection), output);
+      return Engine::DecryptFinal(cbc, key, Cipher::Operation(key, kDirection), output.data, output.length,
+                                  output.maximum);
     }
   }
 
