@@ -116,7 +116,6 @@ Instance HostSearch::FindInstance() const {
 HRESULT HostSearch::InspectRunningHost() try {
   running_ = FindInstance();
   if (!running_) {
-    kProcessorLog.Debug("Fenwold is not running..");
     kProcessorLog.Debug("Fenwold is not running.");
     if (request_.NamesFile()) return S_OK;
     return errors_.Fail(SDKERROR_MISSING_DATA_FILE_NAME,
@@ -236,7 +235,6 @@ HRESULT HostSearch::AttemptLaunch() try {
   kProcessorLog.Verbose(Format("FWW32.exe Proc Id: %lu", process));
   if (const Instance instance = FindInstance()) return TakeApplication(instance);
 
-  kProcessorLog.Debug("Fenwold is not running.!");
   if (process == kNoHostProcess) return StartHost();
   kProcessorLog.Info("Previous instance of FW is going down..! Wait and retry to get a new instance.");
   Sleep(kShutdownWait);
