@@ -17,6 +17,10 @@ std::string UpperCase(std::string_view text) {
   return upper;
 }
 
+SectionAndKey NormalizeSectionAndKey(std::string_view section, std::string_view key) {
+  return {UpperCase(section), UpperCase(key)};
+}
+
 std::string GetFileNameOfPath(const std::string& path) {
   const size_t drive = path.size() > 1 && path[1] == ':' ? 2 : 0;
   return path.substr(std::max(drive, Platform::FolderLength(path, "\\/")));

@@ -10,6 +10,14 @@ namespace Varnik::Utilities {
 void AppendUpperCase(std::string& target, std::string_view source);
 std::string UpperCase(std::string_view text);
 
+struct SectionAndKey {
+  std::string section;
+  std::string key;
+};
+
+// The names under which a map knows a section and a key.
+SectionAndKey NormalizeSectionAndKey(std::string_view section, std::string_view key);
+
 // The name and extension, without drive and folders.
 std::string GetFileNameOfPath(const std::string& path);
 

@@ -49,7 +49,8 @@ int PersistentKeyValueMapManager::GetValue(const std::string& section, const std
                                            char* returnedString, DWORD size, const std::string& path) {
   const auto lock = LockStore();
   const std::span<char> buffer(returnedString, returnedString ? size : 0);
-  if (const std::optional<std::string> found = Read(UpperCase(section), UpperCase(key), path))
+  const auto [upperSection, upperKey] = NormalizeSectionAndKey(section, key);
+  if (const std::optional<std::string> found = Read(upperSection, upperKey, path))
     return CopyFound(*found, section.empty() || key.empty(), buffer);
   IniShimLogger::Log(kLogSource, kGetFailedSite, "PersistentKeyValueMapManager::GetValue -- The get operation failed.");
   return CopyCut(Platform::ViewOf(defaultValue), buffer);
@@ -58,7 +59,8 @@ int PersistentKeyValueMapManager::GetValue(const std::string& section, const std
 int PersistentKeyValueMapManager::SetValue(const std::string& section, const std::string& key, const char* value,
                                            const std::string& path) {
   const auto lock = LockStore();
-  const int result = Write(UpperCase(section), UpperCase(key), value, path);
+  const auto [upperSection, upperKey] = NormalizeSectionAndKey(section, key);
+  const int result = Write(upperSection, upperKey, value, path);
   if (result < 0)
     IniShimLogger::Log(kLogSource, kSetFailedSite,
                        "PersistentKeyValueMapManager::SetValue -- The set operation failed.");
