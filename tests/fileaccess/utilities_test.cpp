@@ -123,10 +123,25 @@ TEST_F(FileUtilities, ReadWholeFiles) {
 
 TEST_F(FileUtilities, AFileThatCannotBeReadToItsEndGivesNoImage) {
   FileWith("bytes");
-  const Stream writeOnly(std::fopen(path.c_str(), "ab"));
-  FileImage image;
-  EXPECT_TRUE(ReadImage(writeOnly.get(), image).IsFailed());
-  EXPECT_FALSE(image.bytes);
+  {
+    const Stream writeOnly(std::fopen(path.c_str(), "ab"));
+    FileImage image;
+    EXPECT_TRUE(ReadImage(writeOnly.get(), image).IsFailed());
+    EXPECT_FALSE(image.bytes);
+  }
+
+  // Sparse, and far larger than any memory.
+  {
+    const Platform::KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const LARGE_INTEGER end{.QuadPart = int64_t{8} << 40};
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
+  }
+  unsigned char* buffer = nullptr;
+  uint64_t size = 7;
+  EXPECT_EQ(ReadBinaryFile(path.c_str(), &buffer, &size).GetCode(), Status::kInsufficientMemory);
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(size, 7u);
+  fs::remove(path);
 }
 
 TEST_F(FileUtilities, ReadersFollowRedirectionButNameTheCallersPath) {
