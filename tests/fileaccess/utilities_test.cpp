@@ -151,7 +151,12 @@ TEST_F(FileUtilities, ReadersFollowRedirectionButNameTheCallersPath) {
   TString text;
   EXPECT_EQ(ReadTextFile((programs + "read.log").c_str(), text).GetCode(), 0);
   const Status missing = ReadTextFile((programs + "unread.log").c_str(), text);
+  std::vector<TString> found;
+  const int count = FindFiles((programs + "rea?.log").c_str(), found);
   PathRedirector::Instance().SetEnabled(false);
+
+  EXPECT_EQ(count, 1);
+  EXPECT_THAT(found, ElementsAre(TString(programs + "read.log")));
 
   EXPECT_EQ(text, "moved");
   EXPECT_EQ(missing.GetCode(), -8);
