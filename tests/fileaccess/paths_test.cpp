@@ -127,13 +127,15 @@ TEST(DiskDevice, DescribesALocalDrive) {
   ASSERT_EQ(gethostname(host, MAX_PATH), 0);
   EXPECT_EQ(FilePath(R"(C:\a.txt)").GetServerName(), host);
 
-  const DiskDevice drive(R"(c:\windows\a.txt)");
-  EXPECT_EQ(drive.GetDriveLetter(), 'C');
-  uint64_t free = 0;
-  uint64_t total = 0;
-  EXPECT_TRUE(drive.GetFreeSpace(free) && drive.GetTotalSpace(total));
-  EXPECT_EQ(total, fs::space(R"(C:\)").capacity);
-  EXPECT_TRUE(free > 0 && free < total);
+  for (const DiskDevice& drive : {DiskDevice(R"(c:\windows\a.txt)"), DiskDevice('c')}) {
+    EXPECT_EQ(drive.GetDriveLetter(), 'C');
+    uint64_t free = 0;
+    uint64_t total = 0;
+    EXPECT_TRUE(drive.GetFreeSpace(free) && drive.GetTotalSpace(total));
+    EXPECT_EQ(total, fs::space(R"(C:\)").capacity);
+    EXPECT_TRUE(free > 0 && free < total);
+  }
+  uint64_t free = 1;
   EXPECT_FALSE(DiskDevice("").GetFreeSpace(free));
   EXPECT_EQ(free, 0u);
 }

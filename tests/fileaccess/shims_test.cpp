@@ -66,6 +66,12 @@ bool FillUnshared(int descriptor, const Place& place) {
   return descriptor != -1 && _open(place.real.c_str(), _O_RDONLY) == -1 && Fill(descriptor);
 }
 
+// Fill, for a file that others may read while we hold it.
+bool FillShared(int descriptor, const Place& place) {
+  const int reader = descriptor != -1 ? _open(place.real.c_str(), _O_RDONLY) : -1;
+  return reader != -1 && _close(reader) == 0 && Fill(descriptor);
+}
+
 constexpr int kCreate = _O_CREAT | _O_WRONLY;  // 257
 constexpr int kWritable = _S_IWRITE;           // 128
 
@@ -84,11 +90,11 @@ constexpr Call kEnter = CALL(return shim(a, CALLER) == 0 && fs::current_path() =
 template <auto shim>
 constexpr Call kRename = CALL(return shim(a, b, CALLER) == 0);
 template <auto shim>
-constexpr Call kCreat = CALL(return Fill(shim(a, kWritable, CALLER)));
+constexpr Call kCreat = CALL(return FillShared(shim(a, kWritable, CALLER), a));
 template <auto shim>
-constexpr Call kOpen = CALL(return Fill(shim(a, kCreate, kWritable, CALLER)));
+constexpr Call kOpen = CALL(return FillShared(shim(a, kCreate, kWritable, CALLER), a));
 template <auto shim>
-constexpr Call kOpen2 = CALL(return Fill(shim(a, kCreate, CALLER)));
+constexpr Call kOpen2 = CALL(return FillShared(shim(a, kCreate, CALLER), a));
 template <auto shim>
 constexpr Call kSopen = CALL(return FillUnshared(shim(a, kCreate, _SH_DENYRW, kWritable, CALLER), a));
 template <auto shim>

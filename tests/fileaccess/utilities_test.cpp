@@ -123,10 +123,25 @@ TEST_F(FileUtilities, ReadWholeFiles) {
 
 TEST_F(FileUtilities, AFileThatCannotBeReadToItsEndGivesNoImage) {
   FileWith("bytes");
-  const Stream writeOnly(std::fopen(path.c_str(), "ab"));
-  FileImage image;
-  EXPECT_TRUE(ReadImage(writeOnly.get(), image).IsFailed());
-  EXPECT_FALSE(image.bytes);
+  {
+    const Stream writeOnly(std::fopen(path.c_str(), "ab"));
+    FileImage image;
+    EXPECT_TRUE(ReadImage(writeOnly.get(), image).IsFailed());
+    EXPECT_FALSE(image.bytes);
+  }
+
+  // Sparse, and far larger than any memory.
+  {
+    const Platform::KernelHandle file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    const LARGE_INTEGER end{.QuadPart = int64_t{8} << 40};
+    ASSERT_TRUE(SetFilePointerEx(file.Get(), end, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
+  }
+  unsigned char* buffer = nullptr;
+  uint64_t size = 7;
+  EXPECT_EQ(ReadBinaryFile(path.c_str(), &buffer, &size).GetCode(), Status::kInsufficientMemory);
+  EXPECT_EQ(buffer, nullptr);
+  EXPECT_EQ(size, 7u);
+  fs::remove(path);
 }
 
 TEST_F(FileUtilities, ReadersFollowRedirectionButNameTheCallersPath) {
@@ -136,7 +151,12 @@ TEST_F(FileUtilities, ReadersFollowRedirectionButNameTheCallersPath) {
   TString text;
   EXPECT_EQ(ReadTextFile((programs + "read.log").c_str(), text).GetCode(), 0);
   const Status missing = ReadTextFile((programs + "unread.log").c_str(), text);
+  std::vector<TString> found;
+  const int count = FindFiles((programs + "rea?.log").c_str(), found);
   PathRedirector::Instance().SetEnabled(false);
+
+  EXPECT_EQ(count, 1);
+  EXPECT_THAT(found, ElementsAre(TString(programs + "read.log")));
 
   EXPECT_EQ(text, "moved");
   EXPECT_EQ(missing.GetCode(), -8);
