@@ -28,7 +28,8 @@ RegProgramPtr RegCompile(const char* pattern);
 int RegExecute(RegProgram* program, const char* text, bool ignoreCase);
 
 // Expand the template with the program's last match. The first form knows no limit. The second writes at most
-// `destSize` characters, the terminator included, and is false when the text had to be cut.
+// `destSize` characters, the terminator included, and is false when the text had to be cut. A buffer has a size: with 0
+// or less, -1 among them, it writes nothing and is false.
 [[nodiscard]] bool RegSubstitute(const RegProgram* program, const char* format, std::string& dest, unsigned flags);
 [[nodiscard]] bool RegSubstitute(const RegProgram* program, const char* format, char* dest, unsigned flags,
                                  int destSize);
