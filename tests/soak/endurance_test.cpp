@@ -1,6 +1,5 @@
 // A client that runs for a long time, or on many threads.
 
-#include <latch>
 #include <map>
 #include <sstream>
 #include <thread>
@@ -9,6 +8,7 @@
 #include "requestprocessor/support/fixture.h"
 #include "soak/footprint.h"
 #include "support/files.h"
+#include "support/start_gate.h"
 
 namespace {
 
@@ -67,12 +67,12 @@ constexpr int kThreads = 8;
 std::string NameOfThread(int thread) { return std::string(400, static_cast<char>('a' + thread)); }
 
 void RunSessionsOnAllThreads(int sessions) {
-  std::latch start(kThreads);
+  Testing::StartGate start(kThreads);
   std::vector<std::jthread> threads;
   for (int thread = 0; thread < kThreads; ++thread) {
     threads.emplace_back([&, thread] {
       const StandIn::InProcessHost host;
-      start.arrive_and_wait();
+      start.ArriveAndWait();
       Client client;
       for (int session = 0; session < sessions; ++session) RunSession(client, NameOfThread(thread));
       EXPECT_EQ(host->liveObjects, 0);

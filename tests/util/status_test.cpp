@@ -1,11 +1,11 @@
 #include "util/status.h"
 
-#include <latch>
 #include <thread>
 
 #include <gmock/gmock.h>
 
 #include "support/process.h"
+#include "support/start_gate.h"
 #include "util/object_registrar.h"
 #include "util/status_impl.h"
 #include "util/status_report.h"
@@ -16,11 +16,11 @@ namespace {
 
 template <class Work>
 void OnEightThreads(Work work) {
-  std::latch start(8);
+  Testing::StartGate start(8);
   std::vector<std::thread> threads;
   for (int id = 0; id < 8; ++id) {
     threads.emplace_back([&, id] {
-      start.arrive_and_wait();
+      start.ArriveAndWait();
       work(id);
     });
   }
