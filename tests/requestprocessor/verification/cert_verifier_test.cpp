@@ -54,6 +54,14 @@ TEST_F(CertVerifier, RefusesEveryChainThatDoesNotLeadToATrustedRoot) {
   }
 }
 
+TEST_F(CertVerifier, GivesUpOnAValidityDateThatAnOleDateCannotHoldAndKeepsWhatItHadRead) {
+  EXPECT_EQ(Verify(SignedFile("ancient.exe")), VerifyStatus::BadValidityDate);
+  EXPECT_EQ(verifier_.GetSubjectName(), "Varnik, Inc.");
+  EXPECT_EQ(verifier_.GetSerialNumber(), "7F0A01");
+  EXPECT_EQ(verifier_.GetIssueDate(), 0.0);
+  EXPECT_THAT(SdkLog(), HasSubstr("CertVerifier\tCould not get DATE from issueDate."));
+}
+
 // WinVerifyTrust stops these files before our own reader sees them, so the reader is also run by itself.
 TEST_F(CertVerifier, GivesAStatusForDamagedCertificateData) {
   const std::string intact = Testing::ReadFile(SignedFile("trusted.dll"));
@@ -165,6 +173,12 @@ TEST_F(CrlInstaller, RunsBeforeAVerificationAndDeletesListsAndJunk) {
   for (const fs::path& path : handled) EXPECT_FALSE(fs::exists(path)) << path;
   EXPECT_TRUE(fs::exists(bystander));
   EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to create CRL context.  "));
+}
+
+TEST_F(CrlInstaller, ReportsAProductFolderThatCannotBeSearched) {
+  fs::remove_all(folder_);
+  EXPECT_EQ(CCRLInstaller().Install(), CrlResult::Added);
+  EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to find first CRL file.  "));
 }
 
 TEST_F(CrlInstaller, KeepsAListThatItCouldNotReadOrStoreForTheNextTime) {
