@@ -47,8 +47,8 @@ TEST_F(CertVerifier, KeepsTheDetailsOfTheLastFileOnly) {
 }
 
 TEST_F(CertVerifier, RefusesEveryChainThatDoesNotLeadToATrustedRoot) {
-  for (const char* name :
-       {"forged-root.exe", "missing-root.exe", "forged-issuer.exe", "namesake-root.exe", "self-appointed.exe"}) {
+  for (const char* name : {"forged-root.exe", "missing-root.exe", "forged-revoked.exe", "forged-issuer.exe",
+                           "namesake-root.exe", "self-appointed.exe"}) {
     EXPECT_EQ(Verify(SignedFile(name)), VerifyStatus::Invalid) << name;
     EXPECT_FALSE(verifier_.GetSubjectName()) << name;
   }
