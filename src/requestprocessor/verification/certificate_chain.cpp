@@ -47,13 +47,14 @@ VerifyStatus CheckCertificateChain(const CERT_CONTEXT& certificate) {
   // The policy names one error only, which may hide these two; the chain's own status has them all.
   const HRESULT policyError = AskAuthenticodePolicy(*chain.Get());
   const DWORD chainErrors = chain.Get()->TrustStatus.dwErrorStatus;
-  if (policyError == CERT_E_REVOKED || (chainErrors & CERT_TRUST_IS_REVOKED)) {
-    kVerifierLog.Error("The certificate was revoked by its certification authority.");
-    return VerifyStatus::Revoked;
-  }
+  // Checked first, because a revocation list from an authority that we do not trust says nothing either.
   if (chainErrors & kNotRooted) {
     kVerifierLog.Error(Platform::Format("Authenticode validation error = %lX.", CERT_E_UNTRUSTEDROOT));
     return VerifyStatus::Invalid;
+  }
+  if (policyError == CERT_E_REVOKED || (chainErrors & CERT_TRUST_IS_REVOKED)) {
+    kVerifierLog.Error("The certificate was revoked by its certification authority.");
+    return VerifyStatus::Revoked;
   }
   return VerifyStatus::Valid;
 }

@@ -50,12 +50,17 @@ TEST(CallerVerification, TrustsTheDeveloperNetworkByTheNameKnownAtTheFirstCall) 
   const auto network = SignedFile("network.exe");
   const auto connector = Testing::MakeScratchFolder() / "fwwebconnector.exe";
   std::filesystem::copy_file(network, connector);
+  const auto expiredConnector = Testing::MakeScratchFolder() / "FWWebConnector.exe";
+  std::filesystem::copy_file(SignedFile("expired-network.exe"), expiredConnector);
+  const std::string expired = "3|36925.25|37319.5|Test Root|Varnik, Inc.|7F0A01|";
   ExpectReports({
       {network, {"Linkwell"}, "1" + kVarnik + "1"},
       {network, {"Any"}, "1" + kVarnik + "0"},
       {network, {"Linkwell", "version-first"}, "1" + kVarnik + "0"},
       {connector, {"Any"}, "1" + kVarnik + "2"},
       {connector, {"Linkwell"}, "1" + kVarnik + "1"},
+      {expiredConnector, {"Any"}, expired + "0"},
+      {expiredConnector, {"Linkwell"}, expired + "1"},
   });
 }
 

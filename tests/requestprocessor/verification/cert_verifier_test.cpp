@@ -47,11 +47,19 @@ TEST_F(CertVerifier, KeepsTheDetailsOfTheLastFileOnly) {
 }
 
 TEST_F(CertVerifier, RefusesEveryChainThatDoesNotLeadToATrustedRoot) {
-  for (const char* name :
-       {"forged-root.exe", "missing-root.exe", "forged-issuer.exe", "namesake-root.exe", "self-appointed.exe"}) {
+  for (const char* name : {"forged-root.exe", "missing-root.exe", "forged-revoked.exe", "forged-issuer.exe",
+                           "namesake-root.exe", "self-appointed.exe"}) {
     EXPECT_EQ(Verify(SignedFile(name)), VerifyStatus::Invalid) << name;
     EXPECT_FALSE(verifier_.GetSubjectName()) << name;
   }
+}
+
+TEST_F(CertVerifier, GivesUpOnAValidityDateThatAnOleDateCannotHoldAndKeepsWhatItHadRead) {
+  EXPECT_EQ(Verify(SignedFile("ancient.exe")), VerifyStatus::BadValidityDate);
+  EXPECT_EQ(verifier_.GetSubjectName(), "Varnik, Inc.");
+  EXPECT_EQ(verifier_.GetSerialNumber(), "7F0A01");
+  EXPECT_EQ(verifier_.GetIssueDate(), 0.0);
+  EXPECT_THAT(SdkLog(), HasSubstr("CertVerifier\tCould not get DATE from issueDate."));
 }
 
 // WinVerifyTrust stops these files before our own reader sees them, so the reader is also run by itself.
@@ -165,6 +173,12 @@ TEST_F(CrlInstaller, RunsBeforeAVerificationAndDeletesListsAndJunk) {
   for (const fs::path& path : handled) EXPECT_FALSE(fs::exists(path)) << path;
   EXPECT_TRUE(fs::exists(bystander));
   EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to create CRL context.  "));
+}
+
+TEST_F(CrlInstaller, ReportsAProductFolderThatCannotBeSearched) {
+  fs::remove_all(folder_);
+  EXPECT_EQ(CCRLInstaller().Install(), CrlResult::Added);
+  EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to find first CRL file.  "));
 }
 
 TEST_F(CrlInstaller, KeepsAListThatItCouldNotReadOrStoreForTheNextTime) {

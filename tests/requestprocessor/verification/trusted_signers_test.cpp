@@ -17,6 +17,11 @@ TEST(TrustedSigners, FollowTheTableAndTheWebConnectorRule) {
   const auto tessaro = [](const char* issuer) {
     return Signer("Tessaro Incorporated", "OU=Engineering, CN=Tessaro Incorporated", issuer);
   };
+  // Fits rows 5 and 6; the first row that fits decides.
+  const auto twoRows =
+      Signer("Varnik, Inc.; Tessaro Incorporated",
+             "OU=Varnik Developer Network (VPX), CN=\"Varnik, Inc.\", OU=Engineering, CN=Tessaro Incorporated",
+             "O=Thawte Consluting (Pty) Ltd");
   enum Verdict { kNo, kSigner, kConnector };
   const struct {
     Verdict verdict;
@@ -34,6 +39,8 @@ TEST(TrustedSigners, FollowTheTableAndTheWebConnectorRule) {
       {kSigner, network, "Marrowgate Fenwold Integration"},
       {kSigner, tessaro("O=Thawte Consluting (Pty) Ltd, C=ZA"), "Tessaro Integration"},
 
+      {kSigner, twoRows, "Linkwell"},
+      {kNo, twoRows, "Tessaro Integration"},
       {kNo, harrow, "ventureplan"},
       {kNo, harrow, "Linkwell"},
       {kNo, network},
