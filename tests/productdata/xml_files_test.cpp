@@ -362,6 +362,24 @@ TEST_F(XmlFiles, NamesCannotSteerAnExpressionOrSpoilTheFile) {
   EXPECT_EQ(store.GetNodeValueText("//VERSIONS"), std::nullopt);
 }
 
+TEST_F(XmlFiles, AValueIsNeverWrittenOverTheElementsBelowIt) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const auto users = Vesko()->CreateChildNode("Users", kWrite);
+  ASSERT_TRUE(users);
+  ASSERT_EQ(users->SetStringValue("Ann", "admin"), Ok);
+  const std::string before = Testing::ReadFile(file_);
+
+  const auto flavor = Vesko();
+  EXPECT_EQ(flavor->SetStringValue("Users", "x"), Refused);
+  EXPECT_EQ(flavor->DeleteValue("Users"), Refused);
+  EXPECT_EQ(users->SetStringValue(nullptr, "x"), Refused);
+  EXPECT_EQ(Testing::ReadFile(file_), before);
+  std::string role;
+  EXPECT_EQ(Vesko()->OpenChildNode("Users", kWrite)->GetStringValue("Ann", role), Ok);
+  EXPECT_EQ(role, "admin");
+  EXPECT_EQ(users->SetStringValue("Ann", "guest"), Ok);
+}
+
 TEST_F(XmlFiles, ADamagedFileIsReportedOnceAndNeverOverwritten) {
   CONTINUE_IN_FRESH_PROCESS();
   const Testing::MessageBoxUser user(IDNO);
