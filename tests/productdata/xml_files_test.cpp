@@ -3,6 +3,7 @@
 #include "platform/com_apartment.h"
 #include "platform/handle.h"
 #include "platform/registry.h"
+#include "platform/text.h"
 #include "productdata/xml/store_files.h"
 #include "productdata/xml/xml_document.h"
 #include "productdata/xml/xml_file_accessor.h"
@@ -165,6 +166,111 @@ TEST_F(XmlFiles, ASaveKeepsWhatOthersWroteEvenUnderTheSameFileTime) {
               AllOf(HasSubstr("<Owner>Ann &#20013; \xe9</Owner>"), HasSubstr("<Seats>5</Seats>")));
 }
 
+TEST_F(XmlFiles, AFolderSettingTooLongForAPathIsRefusedQuietly) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const Testing::MessageBoxUser user(IDOK);
+  const fs::path scratch = Testing::MakeScratchFolder();
+  // With the backslash and the file name, the path has 261 characters.
+  const std::string folder = scratch.string() + '\\' + std::string(242 - scratch.string().size() - 1, 'f');
+  ASSERT_EQ((folder + "\\fwregistration.dat").size(), 261u);
+  ASSERT_EQ(Platform::WriteRegistryText(HKEY_LOCAL_MACHINE, L"Software\\Varnik\\FenwoldCommon", L"CommonFilesDataPath",
+                                        Platform::ToWide(folder)),
+            0);
+  EXPECT_EQ(RequestDocument(kStore, kWrite), NotOpen);
+  EXPECT_FALSE(fs::exists(folder));
+  EXPECT_TRUE(user.Seen().empty());
+}
+
+TEST_F(XmlFiles, NestedLockersTakeTheFileLockOnceAndHoldItUntilTheOuterEnds) {
+  CONTINUE_IN_FRESH_PROCESS();
+  ASSERT_EQ(RequestDocument(kStore, kWrite), Ok);
+  const Platform::KernelHandle other = OpenAsAnotherProgram();
+  const auto isFree = [&] {
+    OVERLAPPED start{};
+    if (!LockFileEx(other.Get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &start)) return false;
+    EXPECT_TRUE(UnlockFileEx(other.Get(), 0, 1, 0, &start));
+    return true;
+  };
+  EXPECT_EQ(CXMLFileLocker(kStore, AccessMode::Read).Status(), Refused);
+  EXPECT_TRUE(isFree());
+  {
+    const CXMLFileLocker outer(kStore, kWrite);
+    ASSERT_EQ(outer.Status(), Ok);
+    EXPECT_EQ(CXMLFileLocker(kStore, AccessMode::Full).Status(), Ok);
+    EXPECT_FALSE(isFree());
+  }
+  EXPECT_TRUE(isFree());
+}
+
+std::string KindOf(const NodeResult<IFWDataNode>& made) {
+  IFWDataNode* node = made.node.get();
+  if (!node) return made.status == Ok ? "none" : "status " + std::to_string(int(made.status));
+  if (dynamic_cast<CFWXMLFlavorNode*>(node)) return "flavor";
+  if (dynamic_cast<CFWXMLVersionNode*>(node)) return "version";
+  return dynamic_cast<CFWXMLBranchNode*>(node) ? "branch" : "plain";
+}
+
+// Configuration stores hold versions below 17 and common branches with versions, which no typed node stands for.
+constexpr char kConfiguration[] =
+    "<?xml version=\"1.0\" ?>\r\n<FWAPPCONFIG><FENWOLD><VERSION number=\"9.0\"/><VERSION number=\"20.0\">"
+    "<FLAVOR name=\"kesh\"/></VERSION></FENWOLD><FENWOLDCOMMON><VERSION number=\"20.0\"><FLAVOR name=\"kesh\"/>"
+    "</VERSION></FENWOLDCOMMON></FWAPPCONFIG>";
+
+TEST_F(XmlFiles, ReaderWritersMakeTypedNodesOnlyWhereTheStoreHasThem) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const fs::path config = folder_ / "fwapp_config.dat";
+  Testing::WriteFile(config, kConfiguration);
+  constexpr auto kProduct = StoreType::ConfigProduct;
+  constexpr auto kCommon = StoreType::ConfigCommon;
+  const struct {
+    NodeAddress address;
+    NodeLevel level;
+    const char* opened;  // the node's class, or its status
+  } cases[] = {
+      {{kProduct, 20}, NodeLevel::Version, "version"},
+      {{kProduct, 20, "kesh"}, NodeLevel::Flavor, "flavor"},
+      {{kProduct, 20, "kesh"}, NodeLevel::Parameter, "plain"},
+      {{kProduct}, NodeLevel::Branch, "branch"},
+      {{kProduct, 9}, NodeLevel::Version, "none"},
+      {{kCommon, 20}, NodeLevel::Version, "none"},
+      {{kCommon, 20, "kesh"}, NodeLevel::Flavor, "none"},
+      {{kStore, 0}, NodeLevel::Version, "none"},
+      {{kStore, 16}, NodeLevel::Branch, "status -2"},
+      {{kProduct, 40, "kesh"}, NodeLevel::Flavor, "status -2"},
+      {{kProduct, 20}, NodeLevel::Flavor, "status -2"},
+      {{kProduct, 21}, NodeLevel::Version, "status -2"},
+  };
+  CFWXMLDataReaderWriter store(kProduct, kWrite);
+  for (const auto& [address, level, opened] : cases) {
+    EXPECT_EQ(KindOf(store.OpenNode(address, level, kWrite)), opened)
+        << "store " << int(address.store) << ", version " << address.version << ", level " << int(level);
+  }
+  DataStatus status;
+  EXPECT_FALSE(store.NodeExists({kProduct, 40, "kesh"}, status));
+  EXPECT_EQ(status, BadVersion);
+  EXPECT_EQ(store.CreateNode({kProduct, 20}, NodeLevel::Flavor, kWrite).status, NotOpen);
+
+  // What exists is handed out without a save; what is missing is appended, key attributes and all.
+  const auto existing = store.CreateNode({kProduct, 20, "kesh"}, NodeLevel::Flavor, kWrite);
+  ASSERT_TRUE(existing);
+  EXPECT_FALSE(existing.created);
+  EXPECT_EQ(Testing::ReadFile(config), kConfiguration);
+  std::string name;
+  EXPECT_EQ(existing->GetStringValue(nullptr, name), Ok);
+  EXPECT_EQ(name, "kesh");
+  const auto made = store.CreateNode({kProduct, 21, "vesko"}, NodeLevel::Flavor, kWrite);
+  ASSERT_TRUE(made);
+  EXPECT_TRUE(made.created);
+  const Platform::XmlDocument saved = Platform::CreateXmlDocument();
+  ASSERT_TRUE(Platform::LoadXmlText(*saved, Platform::ToWide(Testing::ReadFile(config))));
+  const auto last = Platform::SelectXmlNodes(*saved, L"/FWAPPCONFIG/FENWOLD/*[last()]/descendant-or-self::*");
+  ASSERT_EQ(last.size(), 2u);
+  EXPECT_EQ(Platform::XmlNodeName(*last[0]) + L' ' + Platform::XmlAttribute(*last[0], L"number").value_or(L""),
+            L"VERSION 21.0");
+  EXPECT_EQ(Platform::XmlNodeName(*last[1]) + L' ' + Platform::XmlAttribute(*last[1], L"name").value_or(L""),
+            L"FLAVOR vesko");
+}
+
 // Takes its own name, the other writer's, and a folder to meet in.
 CHILD_ROLE(XmlWriter) {
   NodeResult<CFWXMLFlavorNode> flavor = NotOpen;
@@ -254,6 +360,24 @@ TEST_F(XmlFiles, NamesCannotSteerAnExpressionOrSpoilTheFile) {
   EXPECT_EQ(store.CountChildrenAtPath({kStore, 20, "vesko"}), 3u);
   EXPECT_EQ(store.GetNodeValueText("//Last"), "3");
   EXPECT_EQ(store.GetNodeValueText("//VERSIONS"), std::nullopt);
+}
+
+TEST_F(XmlFiles, AValueIsNeverWrittenOverTheElementsBelowIt) {
+  CONTINUE_IN_FRESH_PROCESS();
+  const auto users = Vesko()->CreateChildNode("Users", kWrite);
+  ASSERT_TRUE(users);
+  ASSERT_EQ(users->SetStringValue("Ann", "admin"), Ok);
+  const std::string before = Testing::ReadFile(file_);
+
+  const auto flavor = Vesko();
+  EXPECT_EQ(flavor->SetStringValue("Users", "x"), Refused);
+  EXPECT_EQ(flavor->DeleteValue("Users"), Refused);
+  EXPECT_EQ(users->SetStringValue(nullptr, "x"), Refused);
+  EXPECT_EQ(Testing::ReadFile(file_), before);
+  std::string role;
+  EXPECT_EQ(Vesko()->OpenChildNode("Users", kWrite)->GetStringValue("Ann", role), Ok);
+  EXPECT_EQ(role, "admin");
+  EXPECT_EQ(users->SetStringValue("Ann", "guest"), Ok);
 }
 
 TEST_F(XmlFiles, ADamagedFileIsReportedOnceAndNeverOverwritten) {

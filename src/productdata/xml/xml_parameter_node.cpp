@@ -26,6 +26,11 @@ std::optional<std::string> GetElementText(const XmlNode& element) {
   return Platform::XmlChildren(*element).size() == 1 ? TypedTextOf(*element) : std::nullopt;
 }
 
+size_t CountChildElements(const XmlNode& parent) {
+  return std::ranges::count_if(Platform::XmlChildren(*parent),
+                               [](const XmlNode& child) { return bool(child.As<IXMLDOMElement>()); });
+}
+
 XmlNode FirstChildNamed(const XmlNode& parent, const char* tag) {
   const auto children = Platform::XmlChildren(*parent);
   const auto child = std::ranges::find(children, tag, TagOf);
@@ -127,6 +132,8 @@ DataStatus CFWAppXMLParameterNode::SetStringValue(const char* name, const char* 
       if (GetNodeKind() == Kind::Branch || GetNodeKind() == Kind::Version) return DataStatus::BadValueName;
       holder = change.AppendElement(element_, {name});
     }
+    // A text takes the whole content of its element, so writing one over child elements would throw them away.
+    if (!KeyAttributeOf(TagOf(holder)) && CountChildElements(holder) > 0) return DataStatus::Refused;
     change.SetElementText(holder, text);
     return change.Save();
   });

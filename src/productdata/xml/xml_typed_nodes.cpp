@@ -7,11 +7,12 @@
 
 namespace {
 
-// With the XML back-end the level decides the node's class.
+// With the XML back-end the level decides the node's class; a node of any other class is not handed out.
 template <class Node>
 NodeResult<Node> ReachXMLNode(const NodeAddress& address, NodeLevel level, AccessMode mode, bool create) {
   auto reached = (create ? OpenOrCreateStoreNode : OpenStoreNode)(address, level, mode, BackendPreference::XmlOnly);
   if (!reached) return reached.status;
+  if (!dynamic_cast<Node*>(reached.node.get())) return DataStatus::NotOpen;
   return {std::unique_ptr<Node>(static_cast<Node*>(reached.node.release())), reached.created};
 }
 
