@@ -51,7 +51,7 @@ void PostErrorInfo(REFCLSID classId, REFIID interfaceId, const std::wstring& des
 
 // Runs the body of a COM method or export, so that no C++ exception reaches the caller.
 template <class Body>
-HRESULT ComBoundary(Body&& body) noexcept {
+[[nodiscard]] HRESULT ComBoundary(Body&& body) noexcept {
   try {
     return body();
   } catch (...) {
