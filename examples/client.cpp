@@ -2,6 +2,8 @@
 // Asks Fenwold for the company's name. It needs only the Windows SDK and the header made from fwxmlrp2.idl.
 
 #include <windows.h>
+// Before the header, so that it defines the class and interface ids rather than only declaring them.
+#include <initguid.h>
 
 #include <cstdio>
 #include <cstdlib>

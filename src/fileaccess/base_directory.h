@@ -37,7 +37,7 @@ enum : int {
 
 // The folder of an id, ending in a backslash; a missing shell folder is created. The first answer is kept for the life
 // of the process. On failure `folder` is empty and the result is the shell's, or E_FAIL for an id without a folder.
-HRESULT GetBaseDirectory(int id, Util::TString& folder);
+[[nodiscard]] HRESULT GetBaseDirectory(int id, Util::TString& folder);
 
 // The same folder, for callers to whom a failure is just the empty text.
 std::string BaseDirectoryOrEmpty(int id);

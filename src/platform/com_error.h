@@ -15,7 +15,7 @@ class ComError : public std::exception {
  public:
   explicit ComError(HRESULT code, std::wstring description = {}) : code_(code), description_(std::move(description)) {}
 
-  HRESULT Code() const { return code_; }
+  [[nodiscard]] HRESULT Code() const { return code_; }
   const std::wstring& Description() const { return description_; }
   // The system's text for the code, or "Unknown error 0x..." when it has none.
   std::string Message() const;
@@ -47,11 +47,11 @@ std::optional<std::wstring> TakeErrorDescription();
 void PostErrorInfo(REFCLSID classId, REFIID interfaceId, const std::wstring& description);
 
 // The HRESULT that stands for the exception being handled.
-HRESULT ResultOfCurrentException() noexcept;
+[[nodiscard]] HRESULT ResultOfCurrentException() noexcept;
 
 // Runs the body of a COM method or export, so that no C++ exception reaches the caller.
 template <class Body>
-HRESULT ComBoundary(Body&& body) noexcept {
+[[nodiscard]] HRESULT ComBoundary(Body&& body) noexcept {
   try {
     return body();
   } catch (...) {

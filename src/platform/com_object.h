@@ -92,7 +92,7 @@ ComPtr<ComObject<Implementation>> MakeComObject(Args&&... args) {
 
 // A new object as IClassFactory::CreateInstance gives it.
 template <class Implementation, class... Args>
-HRESULT CreateComObject(IUnknown* outer, REFIID id, void** result, Args&&... args) {
+[[nodiscard]] HRESULT CreateComObject(IUnknown* outer, REFIID id, void** result, Args&&... args) {
   if (outer && id != IID_IUnknown) return CLASS_E_NOAGGREGATION;
   const ComPtr object((new ComObject<Implementation>(outer, std::forward<Args>(args)...))->InnerUnknown());
   return object->QueryInterface(id, result);

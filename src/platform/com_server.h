@@ -27,10 +27,11 @@ struct ServerClass {
 };
 
 // The bodies of the four exports of an in-process server. Registration is machine-wide and covers the type library.
-HRESULT GetClassObject(std::span<const ServerClass> classes, REFCLSID classId, REFIID id, void** result) noexcept;
-HRESULT CanUnloadNow() noexcept;
-HRESULT RegisterServer(std::span<const ServerClass> classes) noexcept;
-HRESULT UnregisterServer(std::span<const ServerClass> classes) noexcept;
+[[nodiscard]] HRESULT GetClassObject(std::span<const ServerClass> classes, REFCLSID classId, REFIID id,
+                                     void** result) noexcept;
+[[nodiscard]] HRESULT CanUnloadNow() noexcept;
+[[nodiscard]] HRESULT RegisterServer(std::span<const ServerClass> classes) noexcept;
+[[nodiscard]] HRESULT UnregisterServer(std::span<const ServerClass> classes) noexcept;
 
 // The type library in this module's resources. Throws ComError.
 ComPtr<ITypeLib> LoadOwnTypeLibrary();

@@ -105,13 +105,13 @@ class CRequestProcessor : public IObjectSafety,
   // com_method.h
   // The object outlives the body, no exception gets out, and older error information is not taken for this call's.
   template <class Body>
-  HRESULT ComMethod(Body&& body) noexcept;
+  [[nodiscard]] HRESULT ComMethod(Body&& body) noexcept;
   // The result is empty on failure, and a null address for it gives E_POINTER.
   template <class Result, class Body>
-  HRESULT ComMethod(Result* result, Body&& body) noexcept;
+  [[nodiscard]] HRESULT ComMethod(Result* result, Body&& body) noexcept;
   // The same for a body that deals with a null address itself.
   template <class Result, class Body>
-  HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept;
+  [[nodiscard]] HRESULT ComMethodWithOptional(Result* result, Body&& body) noexcept;
   // Clears the last error, and gives a body that answers RPC_E_CALL_REJECTED while another such body is running.
   template <class Body>
   auto AsTransition(Body body);
@@ -119,18 +119,18 @@ class CRequestProcessor : public IObjectSafety,
   // Every private member that gives an HRESULT has reported its failure.
 
   // request_processor.cpp
-  HRESULT VerifyCallingApplication();
-  HRESULT Forwarded(HRESULT hr, const char* method, int site);
-  HRESULT RefuseIfRedirected(const char* method) const;
+  [[nodiscard]] HRESULT VerifyCallingApplication();
+  [[nodiscard]] HRESULT Forwarded(HRESULT hr, const char* method, int site);
+  [[nodiscard]] HRESULT RefuseIfRedirected(const char* method) const;
   static void LogProcessingTime(Clock::duration time);
 
   // connection.cpp
-  HRESULT Open(BSTR appId, BSTR appName);
-  HRESULT CheckMayOpen(BSTR appName);
-  HRESULT OpenDetected(BSTR appId, BSTR appName);
-  HRESULT OpenForcedOnline(BSTR appId, BSTR appName);
-  HRESULT OpenRedirected(BSTR appId, BSTR appName);
-  HRESULT CloseOpenConnection();
+  [[nodiscard]] HRESULT Open(BSTR appId, BSTR appName);
+  [[nodiscard]] HRESULT CheckMayOpen(BSTR appName);
+  [[nodiscard]] HRESULT OpenDetected(BSTR appId, BSTR appName);
+  [[nodiscard]] HRESULT OpenForcedOnline(BSTR appId, BSTR appName);
+  [[nodiscard]] HRESULT OpenRedirected(BSTR appId, BSTR appName);
+  [[nodiscard]] HRESULT CloseOpenConnection();
   void MarkBrokenOnServerFault(HRESULT hr);
   void CloseConnectionInternal() noexcept;
 
@@ -145,42 +145,42 @@ class CRequestProcessor : public IObjectSafety,
   bool RedirectTo(const RedirectTarget& target);
 
   // begin_session.cpp
-  HRESULT StartSession(BSTR fileName, FWFileMode mode, bool exactHost, BSTR* ticket);
-  HRESULT CheckMayBeginSession();
-  HRESULT StartLocalSession(const SessionRequest& request, BSTR* ticket);
-  HRESULT FindHost(const SessionRequest& request);
-  HRESULT VerifyCallerForSession();
-  HRESULT ConnectToHostProcessor();
-  HRESULT HandOverPreferences(Platform::ComPtr<SDKAuthPrefSettings>& settings);
-  HRESULT OpenCompanyFile(const SessionRequest& request);
-  HRESULT ReportOpenFailure(const SessionRequest& request, HostResult result);
+  [[nodiscard]] HRESULT StartSession(BSTR fileName, FWFileMode mode, bool exactHost, BSTR* ticket);
+  [[nodiscard]] HRESULT CheckMayBeginSession();
+  [[nodiscard]] HRESULT StartLocalSession(const SessionRequest& request, BSTR* ticket);
+  [[nodiscard]] HRESULT FindHost(const SessionRequest& request);
+  [[nodiscard]] HRESULT VerifyCallerForSession();
+  [[nodiscard]] HRESULT ConnectToHostProcessor();
+  [[nodiscard]] HRESULT HandOverPreferences(Platform::ComPtr<SDKAuthPrefSettings>& settings);
+  [[nodiscard]] HRESULT OpenCompanyFile(const SessionRequest& request);
+  [[nodiscard]] HRESULT ReportOpenFailure(const SessionRequest& request, HostResult result);
   void CreateSessionTicket(const std::string& baseText, BSTR* ticket);
 
   // request.cpp
   bool InSession() const;
-  HRESULT ValidateSessionTicket(BSTR ticket) const;
-  HRESULT ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* response);
-  HRESULT ReportRequestFailure(HostResult result);
+  [[nodiscard]] HRESULT ValidateSessionTicket(BSTR ticket) const;
+  [[nodiscard]] HRESULT ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* response);
+  [[nodiscard]] HRESULT ReportRequestFailure(HostResult result);
 
   // end_session.cpp
-  HRESULT EndLocalSession(BSTR ticket);
-  HRESULT ReportSessionUsage();
+  [[nodiscard]] HRESULT EndLocalSession(BSTR ticket);
+  [[nodiscard]] HRESULT ReportSessionUsage();
   // The session is over afterwards, even if this throws.
   void EndSessionInternal(BSTR ticket);
   void EndAbandonedSession() noexcept;
 
   // versions.cpp
   template <class Value>
-  HRESULT GetVersionProperty(HRESULT (IRequestProcessor3::*property)(Value*), Value own, Value* result);
-  HRESULT QueryHostFWXMLVersions(BSTR ticket, SAFEARRAY** versions);
+  [[nodiscard]] HRESULT GetVersionProperty(HRESULT (IRequestProcessor3::*property)(Value*), Value own, Value* result);
+  [[nodiscard]] HRESULT QueryHostFWXMLVersions(BSTR ticket, SAFEARRAY** versions);
 
   // preferences.cpp
   template <class Value>
-  HRESULT PutPreference(const char* method, std::optional<Value>& preference, Value value);
+  [[nodiscard]] HRESULT PutPreference(const char* method, std::optional<Value>& preference, Value value);
   template <class Value>
-  HRESULT GetGrantedPreference(const char* method, BSTR ticket, HRESULT (SDKSessionAuthPrefs::*getter)(Value*),
-                               Value* value);
-  HRESULT RefuseIfInSession(const char* method) const;
+  [[nodiscard]] HRESULT GetGrantedPreference(const char* method, BSTR ticket,
+                                             HRESULT (SDKSessionAuthPrefs::*getter)(Value*), Value* value);
+  [[nodiscard]] HRESULT RefuseIfInSession(const char* method) const;
 
   // These last as long as the object.
   ErrorReporter errors_;

@@ -79,7 +79,7 @@ enum SdkError : int {
 std::optional<SdkError> SdkErrorOf(HRESULT hr);
 
 // Sets the thread's error information and gives the error's HRESULT.
-HRESULT PostSdkError(SdkError code, const std::wstring& description);
+[[nodiscard]] HRESULT PostSdkError(SdkError code, const std::wstring& description);
 std::wstring SdkErrorText(SdkError code);
 
 // A place where a call can fail. Its number and wording identify it to clients and support staff, and do not follow

@@ -59,8 +59,8 @@ class HostSession {
   const Platform::ComPtr<ISDK3rdPartyAppInfo>& AppInfo() const { return appInfo_; }
 
  private:
-  HostResult OpenFileInOldHost(IHostApplication& host, const OpenArguments& arguments);
-  HostResult CheckAccess() const;
+  [[nodiscard]] HostResult OpenFileInOldHost(IHostApplication& host, const OpenArguments& arguments);
+  [[nodiscard]] HostResult CheckAccess() const;
 
   Platform::ComPtr<SDKRequestProcessor> processor_;
   Platform::ComPtr<SDKRequestProcessor2> processor2_;

@@ -16,7 +16,6 @@ class UsageTracker {
   void CountRequestTypes(BSTR request) noexcept;
   // A name without a request code is ignored.
   void CountRequestType(const std::string& name);
-  size_t CountedTypes() const { return counts_.size(); }
 
   // Sends the record when something was counted. Counts that could not be sent stay for the next report. Either object
   // may be null.

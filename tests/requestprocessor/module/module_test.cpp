@@ -147,6 +147,12 @@ std::wstring HelpString(ITypeInfo& info, MEMBERID member) {
   return std::wstring(help.View());
 }
 
+std::wstring NameOf(ITypeInfo& info, MEMBERID member) {
+  Platform::Bstr name;
+  EXPECT_EQ(info.GetDocumentation(member, name.Put(), nullptr, nullptr, nullptr), S_OK);
+  return std::wstring(name.View());
+}
+
 // The vtable half of a dual interface.
 ComPtr<ITypeInfo> VtableHalf(ITypeLib& library, const std::wstring& interfaceId) {
   IID id = {};
@@ -190,9 +196,7 @@ TEST(TypeLibrary, LaysOutEveryMemberAsClientsExpect) {
       const auto [id, slot, kind] = std::tuple(function->memid, function->oVft / sizeof(void*), function->invkind);
       info->ReleaseFuncDesc(function);
 
-      Platform::Bstr name;
-      EXPECT_EQ(info->GetDocumentation(id, name.Put(), nullptr, nullptr, nullptr), S_OK);
-      EXPECT_EQ(std::wstring(name.View()), std::wstring(member.name));
+      EXPECT_EQ(NameOf(*info, id), member.name);
       EXPECT_EQ(id, member.id) << Platform::ToAnsi(member.name);
       EXPECT_EQ(slot, size_t(member.slot)) << Platform::ToAnsi(member.name);
       EXPECT_EQ(kind, member.isProperty ? INVOKE_PROPERTYGET : INVOKE_FUNC) << Platform::ToAnsi(member.name);
@@ -201,7 +205,54 @@ TEST(TypeLibrary, LaysOutEveryMemberAsClientsExpect) {
   }
 }
 
-TEST(TypeLibrary, NamesItsLibraryClassesAndEnumerations) {
+// The names of the interfaces that a class marks as its default.
+std::vector<std::wstring> DefaultInterfacesOf(ITypeInfo& info) {
+  TYPEATTR* attributes = nullptr;
+  EXPECT_EQ(info.GetTypeAttr(&attributes), S_OK);
+  if (!attributes) return {};
+  const UINT interfaces = attributes->cImplTypes;
+  info.ReleaseTypeAttr(attributes);
+  std::vector<std::wstring> names;
+  for (UINT index = 0; index < interfaces; ++index) {
+    INT flags = 0;
+    HREFTYPE reference = 0;
+    ComPtr<ITypeInfo> implemented;
+    EXPECT_EQ(info.GetImplTypeFlags(index, &flags), S_OK);
+    if (!(flags & IMPLTYPEFLAG_FDEFAULT)) continue;
+    EXPECT_EQ(info.GetRefTypeOfImplType(index, &reference), S_OK);
+    EXPECT_EQ(info.GetRefTypeInfo(reference, implemented.Put()), S_OK);
+    if (implemented) names.push_back(NameOf(*implemented, MEMBERID_NIL));
+  }
+  return names;
+}
+
+// Each name of an enumeration with its value as text, in the library's order; empty for what is no enumeration.
+std::vector<std::pair<std::wstring, std::wstring>> EnumerationOf(ITypeLib& library, std::wstring name) {
+  ComPtr<ITypeInfo> info;
+  MEMBERID member = 0;
+  USHORT found = 1;
+  EXPECT_EQ(library.FindName(name.data(), 0, info.Put(), &member, &found), S_OK);
+  TYPEATTR* attributes = nullptr;
+  if (found != 1 || !info || info->GetTypeAttr(&attributes) != S_OK) return {};
+  const auto [kind, count] = std::pair(attributes->typekind, attributes->cVars);
+  info->ReleaseTypeAttr(attributes);
+  if (kind != TKIND_ENUM) return {};
+
+  std::vector<std::pair<std::wstring, std::wstring>> values;
+  for (UINT index = 0; index < count; ++index) {
+    VARDESC* variable = nullptr;
+    EXPECT_EQ(info->GetVarDesc(index, &variable), S_OK);
+    if (!variable) break;
+    const MEMBERID id = variable->memid;
+    Platform::Variant value;
+    VariantCopy(value.Put(), variable->lpvarValue);
+    info->ReleaseVarDesc(variable);
+    values.emplace_back(NameOf(*info, id), value.ToText());
+  }
+  return values;
+}
+
+TEST(TypeLibrary, NamesItself) {
   const ComPtr<ITypeLib> library = OwnTypeLibrary();
   ASSERT_TRUE(library);
   TLIBATTR* attributes = nullptr;
@@ -215,8 +266,12 @@ TEST(TypeLibrary, NamesItsLibraryClassesAndEnumerations) {
   ASSERT_EQ(library->GetDocumentation(-1, name.Put(), help.Put(), nullptr, nullptr), S_OK);
   EXPECT_EQ(name.View(), L"FWXMLRP2Lib");
   EXPECT_EQ(help.View(), L"FWXMLRP2 1.0 Type Library");
+}
 
-  // Each named type with its id (empty for none), helpstring, and for a class its default interface.
+TEST(TypeLibrary, NamesItsTypesAndTheDefaultInterfaceOfEachClass) {
+  const ComPtr<ITypeLib> library = OwnTypeLibrary();
+  ASSERT_TRUE(library);
+  // Each named type with its id, helpstring, and for a class its default interface.
   const struct {
     const wchar_t* name;
     std::wstring id;
@@ -234,68 +289,33 @@ TEST(TypeLibrary, NamesItsLibraryClassesAndEnumerations) {
     ASSERT_EQ(CLSIDFromString(type.id.c_str(), &id), S_OK);
     ComPtr<ITypeInfo> info;
     ASSERT_EQ(library->GetTypeInfoOfGuid(id, info.Put()), S_OK);
-    Platform::Bstr found;
-    EXPECT_EQ(info->GetDocumentation(MEMBERID_NIL, found.Put(), nullptr, nullptr, nullptr), S_OK);
-    EXPECT_EQ(std::wstring(found.View()), std::wstring(type.name));
+    EXPECT_EQ(NameOf(*info, MEMBERID_NIL), type.name);
     EXPECT_EQ(HelpString(*info, MEMBERID_NIL), type.help);
-    if (!type.defaultInterface) continue;
-
-    TYPEATTR* classAttributes = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&classAttributes), S_OK);
-    const UINT interfaces = classAttributes->cImplTypes;
-    info->ReleaseTypeAttr(classAttributes);
-    for (UINT index = 0; index < interfaces; ++index) {
-      INT flags = 0;
-      HREFTYPE reference = 0;
-      ComPtr<ITypeInfo> implemented;
-      ASSERT_EQ(info->GetImplTypeFlags(index, &flags), S_OK);
-      if (!(flags & IMPLTYPEFLAG_FDEFAULT)) continue;
-      ASSERT_EQ(info->GetRefTypeOfImplType(index, &reference), S_OK);
-      ASSERT_EQ(info->GetRefTypeInfo(reference, implemented.Put()), S_OK);
-      Platform::Bstr interfaceName;
-      EXPECT_EQ(implemented->GetDocumentation(MEMBERID_NIL, interfaceName.Put(), nullptr, nullptr, nullptr), S_OK);
-      EXPECT_EQ(std::wstring(interfaceName.View()), std::wstring(type.defaultInterface));
+    if (type.defaultInterface) {
+      EXPECT_THAT(DefaultInterfacesOf(*info), testing::ElementsAre(type.defaultInterface));
     }
   }
+}
 
+TEST(TypeLibrary, GivesEachEnumerationItsNumbers) {
+  const ComPtr<ITypeLib> library = OwnTypeLibrary();
+  ASSERT_TRUE(library);
   // Clients pass these as plain numbers.
-  const std::pair<const wchar_t*, std::vector<std::pair<const wchar_t*, int>>> enumerations[] = {
-      {L"FWFileMode", {{L"fwFileOpenSingleUser", 0}, {L"fwFileOpenMultiUser", 1}, {L"fwFileOpenDoNotCare", 2}}},
-      {L"FWXMLRPReleaseLevel", {{L"preAlpha", 0}, {L"alpha", 1}, {L"beta", 2}, {L"release", 3}}},
+  const std::pair<const wchar_t*, std::vector<std::pair<std::wstring, std::wstring>>> enumerations[] = {
+      {L"FWFileMode",
+       {{L"fwFileOpenSingleUser", L"0"}, {L"fwFileOpenMultiUser", L"1"}, {L"fwFileOpenDoNotCare", L"2"}}},
+      {L"FWXMLRPReleaseLevel", {{L"preAlpha", L"0"}, {L"alpha", L"1"}, {L"beta", L"2"}, {L"release", L"3"}}},
       {L"FWXMLRPConnectionType",
-       {{L"unknown", 0}, {L"localFWD", 1}, {L"remoteFWD", 2}, {L"localFWDLaunchUI", 3}, {L"remoteFWOE", 4}}},
-      {L"FWXMLRPUnattendedModePrefType", {{L"umpRequired", 1}, {L"umpOptional", 2}}},
-      {L"FWXMLRPPersonalDataPrefType", {{L"pdpRequired", 1}, {L"pdpOptional", 2}, {L"pdpNotNeeded", 3}}},
+       {{L"unknown", L"0"},
+        {L"localFWD", L"1"},
+        {L"remoteFWD", L"2"},
+        {L"localFWDLaunchUI", L"3"},
+        {L"remoteFWOE", L"4"}}},
+      {L"FWXMLRPUnattendedModePrefType", {{L"umpRequired", L"1"}, {L"umpOptional", L"2"}}},
+      {L"FWXMLRPPersonalDataPrefType", {{L"pdpRequired", L"1"}, {L"pdpOptional", L"2"}, {L"pdpNotNeeded", L"3"}}},
   };
   for (const auto& [enumeration, values] : enumerations) {
-    SCOPED_TRACE(Platform::ToAnsi(enumeration));
-    ComPtr<ITypeInfo> info;
-    MEMBERID member = 0;
-    USHORT found = 1;
-    std::wstring text = enumeration;
-    ASSERT_EQ(library->FindName(text.data(), 0, info.Put(), &member, &found), S_OK);
-    ASSERT_EQ(found, 1);
-    TYPEATTR* enumAttributes = nullptr;
-    ASSERT_EQ(info->GetTypeAttr(&enumAttributes), S_OK);
-    const auto [kind, count] = std::pair(enumAttributes->typekind, enumAttributes->cVars);
-    info->ReleaseTypeAttr(enumAttributes);
-    ASSERT_EQ(kind, TKIND_ENUM);
-    ASSERT_EQ(count, values.size());
-    for (UINT index = 0; index < count; ++index) {
-      VARDESC* variable = nullptr;
-      ASSERT_EQ(info->GetVarDesc(index, &variable), S_OK);
-      const MEMBERID id = variable->memid;
-      const Platform::Variant value = [&] {
-        Platform::Variant copy;
-        VariantCopy(copy.Put(), variable->lpvarValue);
-        return copy;
-      }();
-      info->ReleaseVarDesc(variable);
-      Platform::Bstr valueName;
-      EXPECT_EQ(info->GetDocumentation(id, valueName.Put(), nullptr, nullptr, nullptr), S_OK);
-      EXPECT_EQ(std::wstring(valueName.View()), std::wstring(values[index].first));
-      EXPECT_EQ(value.ToText(), std::to_wstring(values[index].second)) << Platform::ToAnsi(values[index].first);
-    }
+    EXPECT_EQ(EnumerationOf(*library, enumeration), values) << Platform::ToAnsi(enumeration);
   }
 }
 
