@@ -327,6 +327,11 @@ TEST_F(XmlFiles, AChangeThatWasNotSavedLeavesNoTrace) {
   ExpectChangesRefused(*flavor.node, kWrite, [] { return std::make_shared<Testing::FullDisk>(); });
   ExpectChangesRefused(*flavor.node, kWrite,
                        [&] { return std::make_shared<Platform::KernelHandle>(LockAsAnotherProgram()); });
+  // A reader/writer made to read saves nothing, whatever access a call asks for.
+  CFWXMLDataReaderWriter reader(kStore, AccessMode::Read);
+  EXPECT_EQ(reader.CreateNode({kStore, 21, "unsaved"}, NodeLevel::Flavor, kWrite).status, Refused);
+  EXPECT_EQ(reader.DeleteNode({kStore, 20, "vesko", "Owner"}, kWrite), Refused);
+  EXPECT_TRUE(reader.CreateNode({kStore, 20, "vesko", "Owner"}, NodeLevel::Parameter, kWrite));
   EXPECT_EQ(Testing::ReadFile(file_), kHandWritten);
 
   ASSERT_EQ(flavor->SetStringValue("Saved", "yes"), Ok);

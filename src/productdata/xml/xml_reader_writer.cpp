@@ -65,7 +65,7 @@ auto CFWXMLDataReaderWriter::Guarded(Operation&& operation) -> decltype(operatio
   }
 }
 
-CFWXMLDataReaderWriter::CFWXMLDataReaderWriter(StoreType store, AccessMode mode) {
+CFWXMLDataReaderWriter::CFWXMLDataReaderWriter(StoreType store, AccessMode mode) : mode_(mode) {
   DataStatus status;
   if (!CFWXMLDataFileAccessor::Instance().GetDocument(document_, store, mode, status)) SetResult(E_FAIL);
 }
@@ -125,6 +125,7 @@ DataStatus CFWXMLDataReaderWriter::CreatePath(StoreType store, AccessMode mode, 
     existing = existing.first(existing.size() - 1);
   if (existing.size() == steps_.size()) return DataStatus::Ok;
   if (!element || !IsValid()) return DataStatus::NotOpen;
+  if (IsReadOnly(mode_)) return DataStatus::Refused;
 
   for (const XmlStep& step : std::span(steps_).subspan(existing.size())) element = change.AppendElement(element, step);
   return change.Save();
@@ -138,6 +139,7 @@ DataStatus CFWXMLDataReaderWriter::DeleteNode(const NodeAddress& address, Access
     if (const DataStatus status = BuildNodePath(address, NodeLevel::Parameter); status != DataStatus::Ok) return status;
     const XmlNode element = SelectNode(path_);
     if (!element) return DataStatus::NotOpen;
+    if (IsReadOnly(mode_)) return DataStatus::Refused;
     change.Remove(element);
     return change.Save();
   });

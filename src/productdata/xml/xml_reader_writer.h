@@ -37,6 +37,8 @@ class CFWXMLDataReaderWriter : public IFWDataReaderWriter, public XmlFailureReco
   DataStatus CreatePath(StoreType store, AccessMode mode, Platform::XmlNode& element);
   Platform::XmlNode SelectNode(const std::string& xpath) const;
 
+  // What the reader/writer was made for: saves need it to allow writing, whatever a call asks.
+  const AccessMode mode_;
   Platform::XmlDocument document_;
   // The last path that was built, in both forms.
   std::vector<XmlStep> steps_;
