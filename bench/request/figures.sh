@@ -12,3 +12,5 @@ figure request-inproc windows request_bench request parse 1
 figure request-growth-100k windows request_bench request small-requests 100
 figure request-growth-1m windows request_bench request small-requests 1024
 figure request-growth-10m windows request_bench request small-requests 10240
+# The same for read_xml alone, which all of these include.
+figure parser-growth-10m windows request_bench request parser-alone 10240

@@ -4,6 +4,8 @@
 //   direct-and-parse  against fww.exe: those calls and one read_xml of the request
 //   parse             against a host in this process that answers at once: one read_xml of the request
 //   small-requests    against that host: as much text in requests of 1 KB; both times are for one KB
+//   parser-alone      no module and no host: one read_xml of the request, and of as much text in pieces of 1 KB; both
+//                     times are for one KB, and show how much of the growth is the parser's own
 
 #include "platform/windows.h"
 
@@ -124,6 +126,15 @@ void MeasureInProcess(int kilobytes, bool referenceParses) {
   Bench::PrintWallTimes(send, sendInPieces, kilobytes);
 }
 
+void MeasureParserAlone(int kilobytes) {
+  const std::string text = RequestText(kilobytes);
+  const std::string piece = RequestText(1);
+  const auto parseInPieces = [&] {
+    for (int count = 0; count < kilobytes; ++count) Parse(piece);
+  };
+  Bench::PrintWallTimes([&] { Parse(text); }, parseInPieces, kilobytes);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,8 +144,10 @@ int main(int argc, char** argv) {
     MeasureAgainstHostProgram(kilobytes, reference != "direct");
   } else if (reference == "parse" || reference == "small-requests") {
     MeasureInProcess(kilobytes, reference == "parse");
+  } else if (reference == "parser-alone") {
+    MeasureParserAlone(kilobytes);
   } else {
-    std::fputs("usage: request_bench direct|direct-and-parse|parse|small-requests KILOBYTES\n", stderr);
+    std::fputs("usage: request_bench direct|direct-and-parse|parse|small-requests|parser-alone KILOBYTES\n", stderr);
     return EXIT_FAILURE;
   }
   return EXIT_SUCCESS;

@@ -2,8 +2,10 @@
 
 #include <objsafe.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
+#include <span>
 
 #include "requestprocessor/support/fixture.h"
 #include "soak/footprint.h"
@@ -91,6 +93,45 @@ class OddArguments : public ProcessorTest, public testing::WithParamInterface<St
     tryOn(client_->EndSession(text));
   }
 
+  // As a script calls: with no arguments, and with every argument the given value, whatever type the method wants.
+  void InvokeEveryMethod(IDispatch& object, const VARIANT& argument) {
+    Platform::ComPtr<ITypeInfo> info;
+    ASSERT_EQ(object.GetTypeInfo(0, 0, info.Put()), S_OK);
+    TYPEATTR* type = nullptr;
+    ASSERT_EQ(info->GetTypeAttr(&type), S_OK);
+    for (UINT index = 0; index < type->cFuncs; ++index) {
+      FUNCDESC* method = nullptr;
+      ASSERT_EQ(info->GetFuncDesc(index, &method), S_OK);
+      // Those of IUnknown and IDispatch.
+      if (!(method->wFuncFlags & FUNCFLAG_FRESTRICTED)) InvokeWith(object, *method, argument);
+      info->ReleaseFuncDesc(method);
+    }
+    info->ReleaseTypeAttr(type);
+  }
+
+  void InvokeWith(IDispatch& object, const FUNCDESC& method, const VARIANT& argument) {
+    const auto isInput = [](const ELEMDESC& parameter) {
+      return !(parameter.paramdesc.wParamFlags & PARAMFLAG_FRETVAL);
+    };
+    const auto inputs = static_cast<size_t>(
+        std::ranges::count_if(std::span(method.lprgelemdescParam, static_cast<size_t>(method.cParams)), isInput));
+    for (const size_t count : {size_t{0}, inputs}) {
+      for (const bool wantsResult : {true, false}) {
+        Enter();
+        std::vector<VARIANT> arguments(count, argument);
+        DISPPARAMS parameters{arguments.data(), nullptr, static_cast<UINT>(count), 0};
+        Platform::Variant result;
+        EXCEPINFO exception{};
+        UINT badArgument = 0;
+        object.Invoke(method.memid, IID_NULL, 0, method.invkind, &parameters, wantsResult ? result.Put() : nullptr,
+                      &exception, &badArgument);
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+        SysFreeString(exception.bstrHelpFile);
+      }
+    }
+  }
+
   void ExpectStillWorking() {
     client_.Close();
     host_->Stop();
@@ -130,6 +171,29 @@ TEST_P(OddArguments, NumbersGetAnAnswer) {
   }
   client_.End();
   client_ = Client();
+  ExpectStillWorking();
+}
+
+TEST_P(OddArguments, ScriptsGetAnAnswerFromEveryMethod) {
+  std::vector<std::pair<const char*, VARIANT>> values;
+  for (const auto type : {VT_EMPTY, VT_NULL}) values.emplace_back("no value", VARIANT{}).second.vt = type;
+  VARIANT& missing = values.emplace_back("missing", VARIANT{}).second;
+  missing.vt = VT_ERROR;
+  missing.scode = DISP_E_PARAMNOTFOUND;
+  VARIANT& number = values.emplace_back("number", VARIANT{}).second;
+  number.vt = VT_I4;
+  number.lVal = LONG_MIN;
+  const auto texts = OddTexts();
+  for (const auto& [name, text] : texts) {
+    VARIANT& value = values.emplace_back(name, VARIANT{}).second;
+    value.vt = VT_BSTR;
+    value.bstrVal = text.Get();
+  }
+  for (const auto& [name, value] : values) {
+    SCOPED_TRACE(name);
+    InvokeEveryMethod(*client_.processor.Get(), value);
+    InvokeEveryMethod(*client_.Preferences().Get(), value);
+  }
   ExpectStillWorking();
 }
 

@@ -40,6 +40,9 @@ TEST(Footprint, ShowsEveryKindOfLeak) {
   EXPECT_EQ(GrowthOver(1, [] { CoTaskMemAlloc(4'000'000); }), (Footprint{4'000'000, 1, 0, 0}));
   EXPECT_EQ(GrowthOver(5, [] { SysAllocString(L"lost"); }).blocks, 5);
   EXPECT_EQ(GrowthOver(5, [] { CreateEventW(nullptr, FALSE, FALSE, nullptr); }).handles, 5);
+  auto kinds = HandlesByKind();
+  CreateMutexW(nullptr, FALSE, nullptr);
+  EXPECT_EQ(HandlesByKind()["Mutant"], kinds["Mutant"] + 1);
 }
 
 TEST_F(Endurance, RequestsOfOneSessionLeaveNothingBehind) {

@@ -131,8 +131,14 @@ TEST(KilledHost, GivesAnErrorAndANewConnectionWorks) {
     EXPECT_EQ(client.Close(), S_OK);
   };
   // Wine keeps pipes, events and memory for every server process that it has met, with or without the module.
-  // FailingHost checks those kinds of leak for a host that dies.
+  // FailingHost checks those kinds of leak for a host that dies. Any other kind of handle would be ours.
+  loseHost();
+  std::map<std::string, int64_t> kinds = HandlesByKind();
   EXPECT_EQ(GrowthOver(Rounds(1, 25), loseHost).runTimeBytes, 0);
+  for (const auto& [kind, count] : HandlesByKind()) {
+    const bool isWines = kind == "Event" || kind == "File";
+    EXPECT_TRUE(isWines || count <= kinds[kind]) << kind << ": " << kinds[kind] << " before, " << count << " after";
+  }
 }
 
 std::string Surroundings() {

@@ -3,12 +3,15 @@
 #include "platform/windows.h"
 
 #include <malloc.h>
+#include <winternl.h>
 
 #include <cstdlib>
 #include <iostream>
 #include <span>
 
 #include <gtest/gtest.h>
+
+#include "platform/text.h"
 
 namespace {
 
@@ -31,15 +34,31 @@ void AddHeap(HANDLE heap, Footprint& footprint) {
 }
 
 // Wine's GetProcessHandleCount always says 0. Handles are small multiples of 4, and free ones are used again.
-int64_t CountHandles() {
+template <class Visit>
+void ForEachHandle(Visit visit) {
   constexpr int kLongestGap = 256;
-  int64_t count = 0;
   for (uintptr_t value = 4, gap = 0; gap < kLongestGap; value += 4, ++gap) {
-    if (DWORD flags = 0; !GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) continue;
-    ++count;
+    const auto handle = reinterpret_cast<HANDLE>(value);
+    if (DWORD flags = 0; !GetHandleInformation(handle, &flags)) continue;
+    visit(handle);
     gap = 0;
   }
+}
+
+int64_t CountHandles() {
+  int64_t count = 0;
+  ForEachHandle([&](HANDLE) { ++count; });
   return count;
+}
+
+std::string KindOf(HANDLE handle) {
+  static const auto query = reinterpret_cast<decltype(&NtQueryObject)>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+  // The record starts with the name, and the name's characters follow it.
+  alignas(UNICODE_STRING) std::byte record[1024]{};
+  if (query(handle, ObjectTypeInformation, record, sizeof record, nullptr) < 0) return "unknown";
+  const auto& name = *reinterpret_cast<const UNICODE_STRING*>(record);
+  return Platform::ToAnsi(std::wstring_view(name.Buffer, name.Length / sizeof(wchar_t)));
 }
 
 Footprint Measure() {
@@ -54,6 +73,12 @@ Footprint Measure() {
 std::ostream& operator<<(std::ostream& out, const Footprint& footprint) {
   return out << footprint.bytes << " bytes (" << footprint.runTimeBytes << " of the run time) in " << footprint.blocks
              << " blocks, " << footprint.handles << " handles";
+}
+
+std::map<std::string, int64_t> HandlesByKind() {
+  std::map<std::string, int64_t> kinds;
+  ForEachHandle([&](HANDLE handle) { ++kinds[KindOf(handle)]; });
+  return kinds;
 }
 
 bool IsFullLength() { return std::getenv("FW_FULL_SOAK") != nullptr; }

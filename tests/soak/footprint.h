@@ -3,7 +3,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <ostream>
+#include <string>
 
 struct Footprint {
   // Of all heaps, so these cover new, malloc, BSTR and COM's task memory in every module.
@@ -27,3 +29,6 @@ inline int Rounds(int brief, int full) { return IsFullLength() ? full : brief; }
 Footprint GrowthOver(int rounds, const std::function<void()>& work);
 
 constexpr Footprint kNoGrowth;
+
+// How many handles of each kind the process holds, by the system's name for the kind ("Event", "File", "Key").
+std::map<std::string, int64_t> HandlesByKind();
