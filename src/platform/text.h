@@ -17,6 +17,11 @@ std::string ToAnsi(std::wstring_view text, UINT codePage = CP_ACP);
 // process may fail this: each process has its own code page.
 bool IsAnsiText(std::string_view text);
 
+// Outside text made safe for one line of a log: CR, LF and TAB become \r, \n and \t, and every other control
+// character (below 0x20, and 0x7f) becomes \x and two hex digits, so that no caller can end a line or forge a field.
+// Everything else, backslashes included, is kept as it is.
+std::string EscapeControlCharacters(std::string_view text);
+
 // printf into a string of whatever length is needed.
 [[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 std::string FormatV(const char* format, va_list arguments);

@@ -33,6 +33,20 @@ TEST(Text, FormatNeverCuts) {
   }
 }
 
+TEST(Text, ControlCharactersComeOutVisibleAndNothingElseChanges) {
+  const struct {
+    std::string in, out;
+  } cases[] = {
+      {"", ""},
+      {"C:\\Company\\Demo.fwc", "C:\\Company\\Demo.fwc"},
+      {"a\r\n20261229.120000\tE\t1\tRequestProcessor\tforged",
+       "a\\r\\n20261229.120000\\tE\\t1\\tRequestProcessor\\tforged"},
+      {"\0\x01\x1f\x7f"s, "\\x00\\x01\\x1f\\x7f"},
+      {"caf\xe9 \x81\x40 \xe2\x82\xac", "caf\xe9 \x81\x40 \xe2\x82\xac"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
+}
+
 TEST(Path, TheFolderEndsAtTheLastSeparatorThatIsACharacterOfItsOwn) {
   EXPECT_EQ(FolderLength("name"), 0u);
   EXPECT_EQ(FolderLength(R"(C:\a/b)"), 3u);
