@@ -58,8 +58,7 @@ ImportResult KeyValueStorage::Import(std::span<const IniEntry> entries, const st
   const int result = Change([&](Repository& document) {
     // Another process may have imported the file, and changed it, since we last looked.
     if (document.HasFile(fileName)) return Edit::NotNeeded;
-    for (const IniEntry& entry : entries)
-      refused += !document.SetValue(fileName, entry.section, entry.key, entry.value);
+    refused = document.AddIniFile(fileName, entries);
     return refused < entries.size() ? Edit::Made : Edit::NotNeeded;
   });
   if (result < 0) return ImportResult::Postponed;

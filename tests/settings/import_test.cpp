@@ -125,6 +125,41 @@ TEST(Import, CopiesWhatTheSystemsOwnCallsWould) {
   }
 }
 
+TEST(Import, IntoARepositoryAddsOneElementForEachSectionAndKey) {
+  CONTINUE_IN_FRESH_PROCESS(ProgramWith(kXmlMode));
+  const fs::path store = LoadOwnProduct() / "FWPROFILE.INI.XML";
+  ASSERT_TRUE(Write("s", "x", "held before", "fww32.ini"));
+  const fs::path source = MakeScratchFolder() / "lexicon.ini";
+  WriteFile(source, "[a]\nk=1\nodd=\x01\nK=2\nm=3\n[b]\nj=4\n[A]\nn=5\n[a]\nl=6\n");
+  EXPECT_EQ(Read("b", "j", source), "4");
+  EXPECT_EQ(ReadFile(store),
+            "<?xml version=\"1.0\" encoding=\"UTF-16\" standalone=\"yes\"?>\r\n"
+            "<KeyValueRepository>\r\n"
+            "\t<IniFile name=\"FWW32.INI\">\r\n"
+            "\t\t<Section name=\"S\">\r\n"
+            "\t\t\t<Key name=\"X\">\r\n"
+            "\t\t\t\t<Value>held before</Value>\r\n"
+            "\t\t\t</Key>\r\n"
+            "\t\t</Section>\r\n"
+            "\t</IniFile>\r\n"
+            "\t<IniFile name=\"LEXICON.INI\">\r\n"
+            "\t\t<Section name=\"A\">\r\n"
+            "\t\t\t<Key name=\"K\">\r\n"
+            "\t\t\t\t<Value>1</Value>\r\n"
+            "\t\t\t</Key>\r\n"
+            "\t\t\t<Key name=\"M\">\r\n"
+            "\t\t\t\t<Value>3</Value>\r\n"
+            "\t\t\t</Key>\r\n"
+            "\t\t</Section>\r\n"
+            "\t\t<Section name=\"B\">\r\n"
+            "\t\t\t<Key name=\"J\">\r\n"
+            "\t\t\t\t<Value>4</Value>\r\n"
+            "\t\t\t</Key>\r\n"
+            "\t\t</Section>\r\n"
+            "\t</IniFile>\r\n"
+            "</KeyValueRepository>\r\n");
+}
+
 // ---- Clients that meet the file first, killed or at once
 
 struct HostIni {
