@@ -6,8 +6,9 @@ namespace {
 
 using Testing::Repeated;
 
-std::string StringTableText(int code) {
-  return Utf8(Platform::LoadResourceString(GetModuleHandleW(L"FWXMLRP2.dll"), 1024 + code).value());
+// An SDK error's text is the string-table entry that the low word of its HRESULT names.
+std::string StringTableText(HRESULT error) {
+  return Utf8(Platform::LoadResourceString(GetModuleHandleW(L"FWXMLRP2.dll"), HRESULT_CODE(error)).value());
 }
 
 class Request : public ProcessorTest {
@@ -30,29 +31,63 @@ class Request : public ProcessorTest {
 };
 
 TEST_F(Request, TranslatesTheHostsErrors) {
-  const std::pair<unsigned, int> table[] = {
-      {0x80042500, 0},  {0x80042501, 1},  {0x80042502, 14}, {0x80042503, 2},  {0x80042504, 19}, {0x80042505, 5},
-      {0x80042506, 28}, {0x80042507, 35}, {0x80042508, 41}, {0x80042509, 40}, {0x80042580, 24}, {0x80042581, 25},
-      {0x80042582, 26}, {0x80042583, 27}, {0x80042584, 28}, {0x80042585, 29}, {0x80042586, 30}, {0x80042587, 32},
-      {0x80042588, 34}, {0x80042589, 44}, {0x8004258C, 49}, {0x8004258D, 50}, {0x8004258E, 51}, {0x8004258F, 52},
-      {0x80042590, 53}, {0x80042591, 54}, {0x80042592, 31}, {0x80042594, 55}, {0x80042595, 56}, {0x80042596, 57},
-      {0x80042763, 48}, {0x80044415, 64}, {0x8004050A, 31}, {0x80040513, 16}, {0x8004051E, 3},  {0x8004051F, 20},
-      {0x8004052B, 10}, {0x8004052F, 36}, {0x800404FF, 2},  {0x80043000, 2},
+  using namespace Sdk;
+  const std::pair<unsigned, HRESULT> table[] = {
+      {0x80042500, kParseError},
+      {0x80042501, kCouldNotAccessHost},
+      {0x80042502, kOutOfMemory},
+      {0x80042503, kUnexpected},
+      {0x80042504, kRollbackUnsupported},
+      {0x80042505, kComponentsNotInstalled},
+      {0x80042506, kInternalError},
+      {0x80042507, kUnknownFwxmlVersion},
+      {0x80042508, kWrongApiForMessageSet},
+      {0x80042509, kFwxmlVersionUnsupported},
+      {0x80042580, kFirstAccessNotGranted},
+      {0x80042581, kCertificateInvalid},
+      {0x80042582, kNoPermission},
+      {0x80042583, kCouldNotLock},
+      {0x80042584, kInternalError},
+      {0x80042585, kAutoLoginNotAllowed},
+      {0x80042586, kCertificateExpired},
+      {0x80042587, kUserDeniedAccess},
+      {0x80042588, kSingleUserUnavailable},
+      {0x80042589, kCertificateRevoked},
+      {0x8004258C, kAppLacksLumarek},
+      {0x8004258D, kAppLacksVesko},
+      {0x8004258E, kAppLacksHalvorn},
+      {0x8004258F, kAppLacksCorvantis},
+      {0x80042590, kReauthorisationNeeded},
+      {0x80042591, kMultiUserUnavailable},
+      {0x80042592, kFlavorRefusesXml},
+      {0x80042594, kUserLoggedInElsewhere},
+      {0x80042595, kMultipleHostsRunning},
+      {0x80042596, kReadOnlyLannetFile},
+      {0x80042763, kAutoLoginImpossible},
+      {0x80044415, kComplexPasswordNeeded},
+      {0x8004050A, kFlavorRefusesXml},
+      {0x80040513, kOtherOpenMode},
+      {0x8004051E, kCouldNotOpenFile},
+      {0x8004051F, kModalDialog},
+      {0x8004052B, kOtherFileOpen},
+      {0x8004052F, kHostNotInitialised},
+      {0x800404FF, kUnexpected},
+      {0x80043000, kUnexpected},
   };
-  for (const auto& [hostResult, code] : table) {
+  for (const auto& [hostResult, error] : table) {
     const Outcome outcome = AnsweredWith(hostResult, L"The host's words.");
-    EXPECT_EQ(outcome, Code(code)) << std::hex << hostResult;
-    EXPECT_EQ(outcome.description, StringTableText(code));
+    EXPECT_EQ(outcome, error) << std::hex << hostResult;
+    EXPECT_EQ(outcome.description, StringTableText(error));
   }
   for (const HRESULT unlisted : {0x80040500, 0x80042593, 0x80042FFF}) {
     const Outcome outcome = AnsweredWith(unlisted, L"The host's \u03A9ords, 100%s");
-    EXPECT_EQ(outcome, Code(33));
+    EXPECT_EQ(outcome, kHostsOwnMessage);
     EXPECT_EQ(outcome.description, "The host's \xCE\xA9ords, 100%s");
   }
 
   // The error information that this failure leaves on the thread is not the host's.
-  ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), Code(18));
-  EXPECT_EQ(AnsweredWith(0x80042593), Code(2));
+  ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), kAlreadyConnected);
+  EXPECT_EQ(AnsweredWith(0x80042593), kUnexpected);
   EXPECT_EQ(client_.LastError(),
             "Line: 477 ; Msg: Failed on call to raw_ProcessXMLRequest5 - Process Request error = 80042593");
 
@@ -62,11 +97,11 @@ TEST_F(Request, TranslatesTheHostsErrors) {
 }
 
 TEST_F(Request, BreaksTheConnectionOnAServerFaultUntilItIsReopened) {
-  EXPECT_EQ(AnsweredWith(RPC_E_SERVERFAULT), Code(28));
+  EXPECT_EQ(AnsweredWith(RPC_E_SERVERFAULT), Sdk::kInternalError);
   EXPECT_EQ(host_->liveObjects, 0);
   EXPECT_THAT(TakeCalls().back(), EndsWith("ProcessXMLRequest5"));
   EXPECT_EQ(client_.Close(), S_OK);
-  EXPECT_EQ(client_.Close(), Code(15));
+  EXPECT_EQ(client_.Close(), Sdk::kNoConnection);
 
   client_.Connect();
   AnsweredWith(RPC_E_SERVERFAULT);
@@ -76,19 +111,19 @@ TEST_F(Request, BreaksTheConnectionOnAServerFaultUntilItIsReopened) {
 
 TEST_F(Request, IsNotSentOnceTheFileOrThePermissionIsGone) {
   host_->accessAllowed = false;
-  EXPECT_EQ(client_.Request(), Code(26));
+  EXPECT_EQ(client_.Request(), Sdk::kNoPermission);
   EXPECT_THAT(client_.LastError(), StartsWith("Line: 465 "));
   host_->accessAllowed = true;
   Script().WithholdInterface(IID_ISDK3rdPartyAppInfo2);
   Script().Fail("get_IsAccessAllowed", 0x80042587);
-  EXPECT_EQ(client_.Request(), Code(32));
+  EXPECT_EQ(client_.Request(), Sdk::kUserDeniedAccess);
   EXPECT_THAT(client_.LastError(), StartsWith("Line: 460 "));
 
   UserOpens("C:\\other.fwc");
-  EXPECT_EQ(client_.Request(), Code(13));
+  EXPECT_EQ(client_.Request(), Sdk::kInvalidTicket);
   EXPECT_THAT(client_.LastError(), EndsWith(": The data file requested in BeginSession is no longer open."));
   host_->openFile.reset();
-  EXPECT_EQ(client_.Request(), Code(13));
+  EXPECT_EQ(client_.Request(), Sdk::kInvalidTicket);
   EXPECT_THAT(client_.LastError(), EndsWith(": The data file is no longer open. Cannot continue."));
   EXPECT_EQ(Script().Count("ProcessXMLRequest5"), 0u);
 }
@@ -167,7 +202,7 @@ TEST_F(Request, ForVersionsFallsBackOnAHostQuery) {
   EXPECT_EQ(ask(), S_OK);
   EXPECT_THAT(versions.Texts(), ElementsAre(L""));
   Script().Fail("ProcessXMLRequest5", 0x80042507);
-  EXPECT_EQ(ask(), Code(2));
+  EXPECT_EQ(ask(), Sdk::kUnexpected);
 }
 
 using Subscription = ProcessorTest;
@@ -182,20 +217,27 @@ TEST_F(Subscription, GoesToTheManagerWithItsOwnErrorTable) {
   EXPECT_THAT(client_.answer.ToAnsi(), HasSubstr("<SubscriptionMsgsRs>"));
   EXPECT_EQ(host_->liveObjects, 0);
 
-  const std::pair<unsigned, int> table[] = {{0x80042500, 0},  {0x80042501, 2},  {0x80042502, 14},
-                                            {0x80042505, 5},  {0x80042506, 28}, {0x80042507, 35},
-                                            {0x80042508, 41}, {0x80042509, 40}, {0x80042593, 2}};
-  for (const auto& [hostResult, code] : table) {
+  using namespace Sdk;
+  const std::pair<unsigned, HRESULT> table[] = {{0x80042500, kParseError},
+                                                {0x80042501, kUnexpected},
+                                                {0x80042502, kOutOfMemory},
+                                                {0x80042505, kComponentsNotInstalled},
+                                                {0x80042506, kInternalError},
+                                                {0x80042507, kUnknownFwxmlVersion},
+                                                {0x80042508, kWrongApiForMessageSet},
+                                                {0x80042509, kFwxmlVersionUnsupported},
+                                                {0x80042593, kUnexpected}};
+  for (const auto& [hostResult, error] : table) {
     Script().Fail("ProcessSubscription", hostResult, L"The host's words.", 1);
     const Outcome outcome = client_.Subscribe();
-    EXPECT_EQ(outcome, Code(code));
-    EXPECT_EQ(outcome.description, StringTableText(code));
+    EXPECT_EQ(outcome, error);
+    EXPECT_EQ(outcome.description, StringTableText(error));
   }
   Script().Fail("get_SupportedVersions", 0x80042500);
   EXPECT_EQ(askVersions(), HRESULT(0x80042500));
 
   Script().WithholdInterface(IID_ISubscriptionManager);
-  EXPECT_EQ(client_.Subscribe(), Code(5));
+  EXPECT_EQ(client_.Subscribe(), kComponentsNotInstalled);
   Script().WithholdClass(CLSID_SubscriptionManager);
   EXPECT_EQ(askVersions(), REGDB_E_CLASSNOTREG);
   EXPECT_THAT(LogLines().back(), StartsWith("E ERROR: "));
