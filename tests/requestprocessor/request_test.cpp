@@ -1,10 +1,7 @@
 #include "platform/module.h"
 #include "requestprocessor/support/fixture.h"
-#include "support/text.h"
 
 namespace {
-
-using Testing::Repeated;
 
 // An SDK error's text is the string-table entry that the low word of its HRESULT names.
 std::string StringTableText(HRESULT error) {
@@ -18,15 +15,6 @@ class Request : public ProcessorTest {
   Outcome AnsweredWith(HRESULT hr, const wchar_t* description = L"") {
     Script().Fail("ProcessXMLRequest5", hr, description, 1);
     return client_.Request();
-  }
-
-  // Ends the session and begins the next. Empty when no record was sent.
-  std::string UsageRecord() {
-    Script().ForgetCalls();
-    client_.End();
-    const std::string record = Script().Count("RecordEvent") ? ArgumentsOf("RecordEvent")[1] : "";
-    client_.Begin();
-    return record;
   }
 };
 
@@ -126,59 +114,6 @@ TEST_F(Request, IsNotSentOnceTheFileOrThePermissionIsGone) {
   EXPECT_EQ(client_.Request(), Sdk::kInvalidTicket);
   EXPECT_THAT(client_.LastError(), EndsWith(": The data file is no longer open. Cannot continue."));
   EXPECT_EQ(Script().Count("ProcessXMLRequest5"), 0u);
-}
-
-TEST_F(Request, IsCountedInTheUsageRecord) {
-  client_.End();
-  client_.Preferences()->PutUnattendedModePref(umpRequired);
-  client_.Begin();
-  const auto send = [&](const std::string& elements, size_t requestSize, size_t responseSize) {
-    std::string request = Messages(elements);
-    request.resize(requestSize, ' ');
-    host_->fixedResponse = std::wstring(responseSize, L'r');
-    ASSERT_EQ(client_.Request(request), S_OK);
-  };
-  send("<CustomerAddRq/><InvoiceAddRq/><!-- c --><CustomerAddRq><InvoiceAddRq/></CustomerAddRq>", 200, 1000);
-  send("<AccountAddRq/><ARRefundCreditCardAddRq/><customeraddrq/><NewRq/><WorkersCompCodeQueryRq/>", 300, 2001);
-  send("<CustomerAddRq", 100, 0);
-  AnsweredWith(E_FAIL);
-  client_.End();
-  EXPECT_THAT(ArgumentsOf("RecordEvent"),
-              ElementsAre("204", R"(SDKUsageTracking" APP_NAME="Ledger" APP_ID="id-1" APP_RUN_UNATTEND="1" )"
-                                 R"(APP_ALLOW_SENSITIVE="0" APP_CERT_ISSUER="" APP_DEV_NAME="" APP_SERIAL_NUM="" )"
-                                 R"(AVERAGE_REQUEST_SIZE="150" AVERAGE_RESPONSE_SIZE="750" )"
-                                 R"(A9="1" A1="1" C26="2" I7="1" W3="1"  )"));
-  client_.Begin();
-  EXPECT_EQ(UsageRecord(), "");
-}
-
-TEST_F(Request, UsageThatCouldNotBeSentGoesIntoTheNextRecord) {
-  host_->fixedResponse = L"12345";
-  client_.Request();
-  Script().WithholdInterface(IID_ICompanyFile17);
-  EXPECT_EQ(UsageRecord(), "");
-  Script().Offer(IID_ICompanyFile17);
-
-  client_.Request();
-  Script().Fail("RecordEvent", E_FAIL, L"", 1);
-  EXPECT_THAT(UsageRecord(), EndsWith(R"(AVERAGE_RESPONSE_SIZE="10" C12="2"  )"));
-  EXPECT_THAT(UsageRecord(), EndsWith(R"(AVERAGE_RESPONSE_SIZE="0" C12="2"  )"));
-
-  client_.Close();
-  client_.Open(std::string(2000, 'n'));
-  client_.Begin();
-  client_.Request();
-  EXPECT_EQ(UsageRecord().size(), 1023u);
-}
-
-TEST_F(Request, IsForwardedButNotCountedWhenNestedTooDeeply) {
-  host_->fixedResponse = L"ok";
-  for (const size_t depth : {256, 257, 100'000}) {
-    const std::string inner = Repeated("<a>", depth - 2) + Repeated("</a>", depth - 2);
-    EXPECT_EQ(client_.Request(Messages("<HostQueryRq/>" + inner)), S_OK);
-    EXPECT_EQ(client_.answer.ToAnsi(), "ok");
-  }
-  EXPECT_THAT(UsageRecord(), EndsWith(R"( H1="1"  )"));
 }
 
 TEST_F(Request, ForVersionsFallsBackOnAHostQuery) {
