@@ -81,7 +81,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
     return Forwarded(redirection_->BeginSession(fileName, mode, ticket), "BeginSession",
                      redirection_.Target().sites.beginSession);
   }
-  if (endSessionCalled_ && Clock::now() < sessionEndedAt_ + kPauseBetweenSessions) {
+  if (sessionState_ == SessionState::Ended && Clock::now() < sessionEndedAt_ + kPauseBetweenSessions) {
     kProcessorLog.Verbose("waiting after EndSession...");
     Sleep(kPauseBetweenSessions.count());
   }
@@ -94,14 +94,14 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
-  if (broken_) {
+  if (connectionState_ == ConnectionState::Broken) {
     return errors_.Fail(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText,
                         {668, "Connetion Invalide due to Internal Error - "});
   }
-  if (!open_) {
+  if (connectionState_ != ConnectionState::Open) {
     return errors_.Fail(SDKERROR_NO_CONNECTION, kNoConnectionText, {678, "OpenConnection has not been called - "});
   }
-  if (sessionBegun_) {
+  if (SessionBegun()) {
     return errors_.Fail(SDKERROR_SESSION_ALREADY_BEGUN, "EndSession has to be called before the next BeginSession.",
                         {691, "EndSession has to be called before the next BeginSession - "});
   }
@@ -120,7 +120,7 @@ HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR
   if (SUCCEEDED(hr)) hr = OpenCompanyFile(request);
   if (FAILED(hr)) return hr;
 
-  sessionBegun_ = true;
+  sessionState_ = SessionState::Begun;
   CallHost(host_.application, &IHostApplication::SetSDKAppName, appName_.Get());
   if (host_.app5) CallHost(host_.app5, &IApp5::AttachSDKClient, appName_.Get());
   kProcessorLog.Debug("Successfully opened the data file: " + companyFile_);
@@ -179,8 +179,7 @@ HRESULT CRequestProcessor::OpenCompanyFile(const SessionRequest& request) {
   constexpr const char* kModeNames[] = {"Single-User mode.", "Multi-User mode.", "DoNotCare mode."};
   kProcessorLog.Verbose("Opening file..");
   kProcessorLog.Info(std::string("Opening the file in the ") + kModeNames[request.mode]);
-  endSessionCalled_ = false;
-  fileOpened_ = true;
+  sessionState_ = SessionState::Opening;
 
   ErrorSafe<ComPtr<SDKAuthPrefSettings>> settings;
   if (const HRESULT hr = ConnectToHostProcessor(); FAILED(hr)) return hr;
@@ -206,7 +205,7 @@ HRESULT CRequestProcessor::ReportOpenFailure(const SessionRequest& request, Host
   if ((result.hr == FWW_E_AUTO_LOGIN_NOT_ALLOWED || result.hr == kRemoteCallFailed) && request.NamesFile()) {
     const PreserveErrorInfo errorInfo(result.hr);
     CloseHostOfFile(companyFile_);
-    fileOpened_ = false;
+    sessionState_ = SessionState::None;
     session_ = {};
   }
   std::string text = "Begin Session error = ";

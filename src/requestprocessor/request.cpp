@@ -37,16 +37,14 @@ HRESULT CRequestProcessor::GetCurrentCompanyFileName(BSTR ticket, BSTR* fileName
   });
 }
 
-bool CRequestProcessor::InSession() const {
-  return !companyFile_.empty() && ticket_ && host_.application && session_.CompanyFile();
-}
+bool CRequestProcessor::InSession() const { return SessionBegun() && ticket_; }
 
 HRESULT CRequestProcessor::ValidateSessionTicket(BSTR ticket) const {
   if (InSession()) {
     if (ticket_->Matches(sdk_string(ticket))) return S_OK;
     return errors_.ReportSdkError(SDKERROR_INVALID_TICKET, "Invalid ticket.");
   }
-  if (!broken_) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
+  if (connectionState_ != ConnectionState::Broken) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   return errors_.ReportSdkError(
       SDKERROR_INTERNAL_ERROR,
       "Session is invalid because of a previous Fenwold internal error.  Please open a new connection.");

@@ -10,10 +10,10 @@
 CRequestProcessor::CRequestProcessor() { PathRedirector::Instance().SetEnabled(true); }
 
 CRequestProcessor::~CRequestProcessor() {
-  if (closeConnectionCalled_) return;
+  if (connectionState_ == ConnectionState::ClosedByClient) return;
   // A client may release the object after a failure, and read the error information only then.
   const PreserveErrorInfo errorInfo(E_FAIL);
-  CloseConnectionInternal();
+  CloseConnectionInternal(ConnectionState::Closed);
 }
 
 void* CRequestProcessor::FindInterface(REFIID id) {
