@@ -66,7 +66,7 @@ HRESULT CRequestProcessor::BeginSession2(BSTR fileName, FWFileMode mode, BSTR* t
     } catch (...) {
       const std::string detail = Platform::Format("%lx - ERROR: Generic Exception", GetLastError());
       kProcessorLog.Error("Generic Exception");
-      errors_.SetLastErrorText(Site{1511, "Exception Caught :: "}.Text(detail));
+      errors_.SetLastErrorText({1511, "Exception Caught :: "}, detail);
       return E_UNEXPECTED;
     }
   };
@@ -87,10 +87,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
   }
   return StartLocalSession({fileName, sdk_string(fileName).str(), mode, exactHost, launchUi_}, ticket);
 } catch (const Platform::ComError& error) {
-  const std::string text = "ERROR: " + DescribeComError(error);
-  kProcessorLog.Error(text);
-  errors_.SetLastErrorText(Site{1456, "Exception Caught - "}.Text(text));
-  return error.Code();
+  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "}, "ERROR: " + DescribeComError(error));
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
@@ -148,7 +145,7 @@ HRESULT CRequestProcessor::VerifyCallerForSession() {
   kProcessorLog.Verbose(" Verify Certificate Invokeds");
   if (FAILED(hr)) {
     kProcessorLog.Error("Verify Certificate failed.");
-    errors_.SetLastErrorText(Site{939, "Failed on call to VerifyCertificate"}.Text());
+    errors_.SetLastErrorText({939, "Failed on call to VerifyCertificate"});
   }
   return hr;
 }
@@ -208,10 +205,7 @@ HRESULT CRequestProcessor::ReportOpenFailure(const SessionRequest& request, Host
     sessionState_ = SessionState::None;
     session_ = {};
   }
-  std::string text = "Begin Session error = ";
-  const HRESULT hr = ReportHostError(result.hr, text);
-  errors_.SetLastErrorText(result.site.Text(text));
-  return hr;
+  return ReportHostError(errors_, result.hr, "Begin Session error = ", result.site);
 }
 
 void CRequestProcessor::CreateSessionTicket(const std::string& baseText, BSTR* ticket) {

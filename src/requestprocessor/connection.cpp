@@ -85,7 +85,7 @@ HRESULT CRequestProcessor::OpenForcedOnline(BSTR appId, BSTR appName) {
   if (!FindOnlineRequestProcessor()) {
     const std::string text = kOnlineProcessor.NotInstalledText();
     kProcessorLog.Error(text + ".");
-    errors_.SetLastErrorText(Site{3263, text}.Text());
+    errors_.SetLastErrorText({3263, text});
     return E_NOTIMPL;
   }
   typeResolved_ = true;
@@ -103,7 +103,7 @@ HRESULT CRequestProcessor::OpenRedirected(BSTR appId, BSTR appName) {
   redirection_.Reset();
   const std::string text = Format("Could not continue with the %s Request Processor", target.name);
   kProcessorLog.Debug(text + ".");
-  errors_.SetLastErrorText(Site{target.sites.openConnection, text}.Text());
+  errors_.SetLastErrorText({target.sites.openConnection, text});
   return hr;
 }
 

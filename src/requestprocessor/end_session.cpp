@@ -30,10 +30,8 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
     try {
       return step();
     } catch (const Platform::ComError& error) {
-      const std::string text = "ERROR during EndSession: " + DescribeComError(error);
-      kProcessorLog.Error(text);
-      errors.SetLastErrorText(Site{3044, "Exception Caught - "}.Text(text));
-      return error.Code();
+      return errors.FailOnException(error.Code(), {3044, "Exception Caught - "},
+                                    "ERROR during EndSession: " + DescribeComError(error));
     }
   });
 }
@@ -48,7 +46,7 @@ HRESULT CRequestProcessor::EndSession(BSTR ticket) {
     }
     if (InSession()) return EndLocalSession(ticket);
     if (connectionState_ == ConnectionState::Broken) return S_OK;
-    errors_.SetLastErrorText(Site{2976, "Begin Session has not been called or did not succeed"}.Text());
+    errors_.SetLastErrorText({2976, "Begin Session has not been called or did not succeed"});
     return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   }));
 }

@@ -65,8 +65,7 @@ HRESULT CRequestProcessor::VerifyCallingApplication() try {
 HRESULT CRequestProcessor::Forwarded(HRESULT hr, const char* method, int site) {
   if (FAILED(hr) && site != 0) {
     errors_.SetLastErrorText(
-        Site{site, Platform::Format("Failed on call to raw_%s for %s Connection", method, redirection_.Target().name)}
-            .Text());
+        {site, Platform::Format("Failed on call to raw_%s for %s Connection", method, redirection_.Target().name)});
   }
   return hr;
 }

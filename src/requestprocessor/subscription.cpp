@@ -42,8 +42,7 @@ HRESULT CRequestProcessor::ProcessSubscription(BSTR request, BSTR* response) {
       if (SUCCEEDED(hr)) {
         kProcessorLog.Debug("Finished processing subscription requests, no errors.");
       } else {
-        std::string text = "Process Subscription error = ";
-        hr = ReportSubscriptionHostError(hr, text);
+        hr = ReportSubscriptionHostError(hr, "Process Subscription error = ");
       }
       LogProcessingTime(time);
       return hr;
