@@ -116,6 +116,8 @@ class CRequestProcessor : public IObjectSafety,
     // The client ended the last session. The next one gives the host time to close the file.
     Ended,
   };
+  bool SessionBegun() const { return sessionState_ == SessionState::Begun || sessionState_ == SessionState::Ending; }
+  bool FileOpened() const { return sessionState_ == SessionState::Opening || SessionBegun(); }
 
   static constexpr short kMajorVersion = 32;
   static constexpr short kMinorVersion = 13;
@@ -182,8 +184,6 @@ class CRequestProcessor : public IObjectSafety,
   void CreateSessionTicket(const std::string& baseText, BSTR* ticket);
 
   // request.cpp
-  bool SessionBegun() const { return sessionState_ == SessionState::Begun || sessionState_ == SessionState::Ending; }
-  bool FileOpened() const { return sessionState_ == SessionState::Opening || SessionBegun(); }
   bool InSession() const;
   [[nodiscard]] HRESULT ValidateSessionTicket(BSTR ticket) const;
   [[nodiscard]] HRESULT ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* response);
