@@ -95,7 +95,7 @@ class CRequestProcessor : public IObjectSafety,
   using Clock = std::chrono::steady_clock;
 
   enum class ConnectionState {
-    // Never opened, or an opening that failed. The teardown is still due when the object is released.
+    // Never opened, failed to open, or closed after it broke. Releasing the object runs the teardown all the same.
     Closed,
     Open,
     // Torn down after the host's server failed.
