@@ -66,6 +66,44 @@ TEST_F(Connection, AnswersEachMethodAsItsStateDemands) {
   }
 }
 
+TEST_F(Connection, AnswersAfterAnyClosingAsBeforeTheFirstOpening) {
+  const std::function<void()> closings[] = {
+      [&] {
+        client_.Connect();
+        client_.Close();
+      },
+      [&] {
+        client_.Connect();
+        Script().Fail("ProcessXMLRequest5", RPC_E_SERVERFAULT);
+        client_.Request();
+        client_.Close();
+      },
+      [&] {
+        Configure("[Test]\nForceFWOE=y\n");
+        client_.Open();
+        Configure("");
+      },
+  };
+  const std::pair<const char*, std::function<Outcome()>> calls[] = {
+      {"BeginSession", [&] { return client_.Begin(); }},
+      {"EndSession", [&] { return client_.End(); }},
+      {"ProcessRequest", [&] { return client_.Request(); }},
+      {"ProcessSubscription", [&] { return client_.Subscribe(); }},
+      {"PutAuthFlags", [&] { return client_.Preferences()->PutAuthFlags(1); }},
+      {"CloseConnection", [&] { return client_.Close(); }},
+  };
+  const HRESULT expected[] = {Code(15), Code(12), Code(12), Code(15), S_OK, Code(15)};
+  for (int closing = 0; closing < 3; ++closing) {
+    Restart();
+    closings[closing]();
+    for (size_t call = 0; call < std::size(calls); ++call) {
+      SCOPED_TRACE(testing::Message() << calls[call].first << " after closing " << closing);
+      EXPECT_EQ(calls[call].second(), expected[call]);
+    }
+    EXPECT_EQ(client_.Open(), S_OK);
+  }
+}
+
 TEST_F(Connection, ReportsAFailureInErrorInformationLogAndLastError) {
   EXPECT_EQ(client_.LastError(), "");
   ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), Sdk::kNoAppName);

@@ -168,6 +168,44 @@ TEST_F(Session, NamesTheHostCallThatFailed) {
   }
 }
 
+TEST_F(Session, LogsEachKindOfFailureInItsOwnWords) {
+  const auto failing = [&](const char* call, HRESULT hr, const wchar_t* description = L"") {
+    Script().Fail(call, hr, description);
+  };
+  const struct {
+    std::function<void()> arrange;
+    std::function<Outcome()> call;
+    std::vector<testing::Matcher<std::string>> errorLines;
+  } cases[] = {
+      {[] {}, [&] { return client_.Begin(); }, {"E OpenConnection has not been called."}},
+      {[&] { client_.Open(), failing("get_Version", E_FAIL); },
+       [&] { return client_.Begin2(); },
+       {"E Failed on call to get_Version",
+        EndsWith(" ; Line: 827 ; Msg: Failed on call to get_Version for Running Instance of FW")}},
+      {[&] { client_.Open(), failing("Initialize", E_FAIL, L"Out of order."); },
+       [&] { return client_.Begin(); },
+       {"E ERROR: Out of order."}},
+      {[&] { client_.Open(), failing("SDKOpenFile4", E_FAIL, L"Out of order."); },
+       [&] { return client_.Begin(); },
+       {"E Begin Session error = 80004005, Out of order."}},
+      {[&] { client_.Connect(), failing("DetachSDKClient", E_ABORT, L"Stuck."); },
+       [&] { return client_.End(); },
+       {"E ERROR during EndSession: Stuck."}},
+      {[&] { Configure("[Test]\nForceFWOE=y\n"); },
+       [&] { return client_.Open(); },
+       {"E Could not find installation of FWOE client."}},
+  };
+  for (const auto& [arrange, call, errorLines] : cases) {
+    Restart();
+    arrange();
+    EXPECT_TRUE(FAILED(call().hr));
+    Texts lines = LogLines();
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("E "); });
+    EXPECT_THAT(lines, testing::ElementsAreArray(errorLines));
+    Configure("");
+  }
+}
+
 TEST_F(Session, DoesNotBeginWithoutTheFilesNameOrObject) {
   UserOpens(kDemoFile);
   client_.Open();

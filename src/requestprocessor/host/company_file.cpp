@@ -94,8 +94,7 @@ HRESULT CheckOpenMode(IHostApplication& host, FWFileMode wanted, ErrorReporter& 
   if (wanted == fwFileOpenDoNotCare) return S_OK;
   long mode = 0;
   if (const HRESULT hr = host.get_CompanyFileOpenMode(&mode); FAILED(hr)) {
-    errors.SetLastErrorText(
-        Site{1084, "Failed on call to get_CurrentOrPreviousCompanyFileName for fwFileOpenDoNotCare"}.Text());
+    errors.SetLastErrorText({1084, "Failed on call to get_CurrentOrPreviousCompanyFileName for fwFileOpenDoNotCare"});
     return FailToGetFileName(errors, hr);
   }
   const FWFileMode opposite = wanted == fwFileOpenSingleUser ? fwFileOpenMultiUser : fwFileOpenSingleUser;

@@ -291,9 +291,10 @@ SearchResult BeginSessionInternal(const SessionRequest& request, Host& host, Err
 } catch (...) {
   const ComError error = CurrentComError();
   const std::wstring& description = error.Description();
-  const std::string text = "ERROR: " + (description.empty() ? kNoErrorInformation : Platform::ToAnsi(description));
-  kProcessorLog.Error(text);
-  errors.SetLastErrorText(Site{2910, "General Exception Caught - "}.Text(text));
+  // Its own description alone, where the other handlers fall back on the system's message for its code.
+  const HRESULT hr =
+      errors.FailOnException(error.Code(), {2910, "General Exception Caught - "},
+                             "ERROR: " + (description.empty() ? kNoErrorInformation : Platform::ToAnsi(description)));
   // Some of the host's own codes look like SDK errors, and mean something else.
-  return {error.Code(), SDKERROR_COULD_NOT_START_FW};
+  return {hr, SDKERROR_COULD_NOT_START_FW};
 }

@@ -70,8 +70,7 @@ ComPtr<IDataFileInfo> GetDataFileInfo(const ComPtr<IInstanceFinder>& finder, con
 
 HRESULT ReportDataFileError(ErrorReporter& errors, HRESULT hr, const std::string& fileName, int site) {
   const std::string text = Platform::Format("%s File Name: \"%s\"", DataFileErrorText(hr), fileName.c_str());
-  const HRESULT result = errors.ReportSdkError(
-      hr == kFileVersionUnknown ? SDKERROR_UNKNOWN_DATA_FILE_VERSION : SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text);
-  errors.LogAndSetLastErrorText(Site{site, "Exception Caught - "}.Text(text));
-  return result;
+  return errors.FailLoggingSite(
+      hr == kFileVersionUnknown ? SDKERROR_UNKNOWN_DATA_FILE_VERSION : SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text,
+      {site, "Exception Caught - "}, text);
 }
