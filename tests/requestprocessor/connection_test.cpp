@@ -92,7 +92,8 @@ TEST_F(Connection, AnswersAfterAnyClosingAsBeforeTheFirstOpening) {
       {"PutAuthFlags", [&] { return client_.Preferences()->PutAuthFlags(1); }},
       {"CloseConnection", [&] { return client_.Close(); }},
   };
-  const HRESULT expected[] = {Code(15), Code(12), Code(12), Code(15), S_OK, Code(15)};
+  const HRESULT expected[] = {Sdk::kNoConnection, Sdk::kNoSession, Sdk::kNoSession, Sdk::kNoConnection, S_OK,
+                              Sdk::kNoConnection};
   for (int closing = 0; closing < 3; ++closing) {
     Restart();
     closings[closing]();
