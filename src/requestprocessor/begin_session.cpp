@@ -87,7 +87,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
   }
   return StartLocalSession({fileName, sdk_string(fileName).str(), mode, exactHost, launchUi_}, ticket);
 } catch (const Platform::ComError& error) {
-  const std::string text = "ERROR: " + DescribeComError(error);
+  const std::string text = "ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error));
   kProcessorLog.Error(text);
   errors_.SetLastErrorText(Site{1456, "Exception Caught - "}.Text(text));
   return error.Code();
@@ -123,7 +123,7 @@ HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR
   sessionBegun_ = true;
   CallHost(host_.application, &IHostApplication::SetSDKAppName, appName_.Get());
   if (host_.app5) CallHost(host_.app5, &IApp5::AttachSDKClient, appName_.Get());
-  kProcessorLog.Debug("Successfully opened the data file: " + companyFile_);
+  kProcessorLog.Debug("Successfully opened the data file: " + Platform::EscapeControlCharacters(companyFile_));
   CreateSessionTicket(companyFile_, ticket);
   return S_OK;
 }

@@ -30,7 +30,7 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
     try {
       return step();
     } catch (const Platform::ComError& error) {
-      const std::string text = "ERROR during EndSession: " + DescribeComError(error);
+      const std::string text = "ERROR during EndSession: " + Platform::EscapeControlCharacters(DescribeComError(error));
       kProcessorLog.Error(text);
       errors.SetLastErrorText(Site{3044, "Exception Caught - "}.Text(text));
       return error.Code();

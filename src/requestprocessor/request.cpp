@@ -82,7 +82,7 @@ HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* 
   LogProcessingTime(time);
   return result.hr;
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + DescribeComError(error));
+  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
   errors_.SetLastErrorText(LastErrorTextOf(error));
   return error.Code();
 }

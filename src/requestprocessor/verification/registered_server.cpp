@@ -58,7 +58,7 @@ std::string ProgramOf(const std::string& command) {
 VerifyStatus CCertVerifier::VerifyExeSignatureFromCLSID(const std::string& classId) {
   const auto command = ReadServerCommand(classId);
   if (!command) return VerifyStatus::NoServerKey;
-  kVerifierLog.Verbose("The listener for the callback is: " + *command);
+  kVerifierLog.Verbose("The listener for the callback is: " + Platform::EscapeControlCharacters(*command));
   return Verify(ProgramOf(*command));
 }
 
