@@ -3,7 +3,6 @@
 
 #include "platform/windows.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,17 +17,11 @@ inline void LogWin32Error(const SdkLogSource& log, std::string_view text) {
   log.Error(std::string(text) + "  " + error.Message());
 }
 
-// Nothing when the code page lacks one of the characters: the look-alike put in its place would name another file.
-inline std::optional<std::string> ToAnsiPath(std::wstring_view path) {
-  std::string ansi = Platform::ToAnsi(path);
-  if (Platform::ToWide(ansi) != path) return std::nullopt;
-  return ansi;
-}
-
-// Nobody can change the file while it is open. A failure is logged.
-inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::string& path) {
+// Nobody can change the file while it is open. A failure is logged. Files are opened by their wide paths: the ANSI
+// code page cannot spell every folder, and the look-alike put in place of a missing character would name another file.
+inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::wstring& path) {
   Platform::KernelHandle file(
-      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) log.Error("Error opening " + Platform::EscapeControlCharacters(path) + " for reading.");
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) log.Error("Error opening " + Platform::EscapeControlCharacters(Platform::ToAnsi(path)) + " for reading.");
   return file;
 }
