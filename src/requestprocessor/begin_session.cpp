@@ -87,7 +87,8 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
   }
   return StartLocalSession({fileName, sdk_string(fileName).str(), mode, exactHost, launchUi_}, ticket);
 } catch (const Platform::ComError& error) {
-  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "}, "ERROR: " + DescribeComError(error));
+  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "},
+                                 "ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
@@ -120,7 +121,7 @@ HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR
   sessionState_ = SessionState::Begun;
   CallHost(host_.application, &IHostApplication::SetSDKAppName, appName_.Get());
   if (host_.app5) CallHost(host_.app5, &IApp5::AttachSDKClient, appName_.Get());
-  kProcessorLog.Debug("Successfully opened the data file: " + companyFile_);
+  kProcessorLog.Debug("Successfully opened the data file: " + Platform::EscapeControlCharacters(companyFile_));
   CreateSessionTicket(companyFile_, ticket);
   return S_OK;
 }

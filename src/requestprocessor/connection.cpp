@@ -17,7 +17,8 @@ constexpr char kEndBanner[] = "========== Ended Connection ==========";
 
 void LogApplication(const char* event, const Bstr& appName) {
   constexpr size_t kLongestLine = 511;
-  const std::string line = Format("Connection %s by app named '%s'", event, appName.ToAnsi().c_str());
+  const std::string line =
+      Format("Connection %s by app named '%s'", event, Platform::EscapeControlCharacters(appName.ToAnsi()).c_str());
   kProcessorLog.Info(line.substr(0, kLongestLine));
 }
 
@@ -80,7 +81,7 @@ HRESULT CRequestProcessor::OpenForcedOnline(BSTR appId, BSTR appName) {
   Bstr otherName;
   if (sdk_string name; SDKConfig::Instance()->GetForceFWOEOverrideAppName(name)) {
     otherName = Bstr(name.str());
-    kProcessorLog.Info("Overriding AppName with '" + name.str() + "'");
+    kProcessorLog.Info("Overriding AppName with '" + Platform::EscapeControlCharacters(name.str()) + "'");
   }
   if (!FindOnlineRequestProcessor()) {
     const std::string text = kOnlineProcessor.NotInstalledText();

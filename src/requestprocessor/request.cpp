@@ -83,7 +83,7 @@ HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* 
   LogProcessingTime(time);
   return result.hr;
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + DescribeComError(error));
+  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
   KeepComError(errors_, error);
   return error.Code();
 }

@@ -1,5 +1,6 @@
 // Event subscriptions. They go to the host's subscription manager and need no session.
 
+#include "platform/text.h"
 #include "requestprocessor/com_method.h"
 #include "requestprocessor/host/host_call.h"
 #include "requestprocessor/host/host_error.h"
@@ -17,7 +18,7 @@ HRESULT WithSubscriptionManager(const ErrorReporter& errors, Call call) try {
   }
   return call(*manager);
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + DescribeComError(error));
+  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
   return error.Code();
 }
 

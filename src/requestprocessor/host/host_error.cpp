@@ -77,7 +77,7 @@ std::wstring LogHostError(HRESULT hr, std::string& text) {
       kProcessorLog.Error("error getting error text.");
       return {};
     }
-    text += ", " + description.ToAnsi();
+    text += ", " + Platform::EscapeControlCharacters(description.ToAnsi());
   }
   kProcessorLog.Error(text);
   return std::wstring(description.View());

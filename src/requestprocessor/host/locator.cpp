@@ -28,14 +28,18 @@ HRESULT CompareWithFile(short hostVersion, const Bstr& hostSku, const std::strin
   const auto fileVersion = AskHost<short>(file, &IDataFileInfo::get_MajorVersion);
   const Bstr fileSku = ReadSkuName(file);
   if (hostVersion == fileVersion && VarBstrCmp(hostSku.Get(), fileSku.Get(), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ) {
-    kProcessorLog.Verbose("Opening the provided Fenwold data file with running instance for: " + fileName);
+    kProcessorLog.Verbose("Opening the provided Fenwold data file with running instance for: " +
+                          Platform::EscapeControlCharacters(fileName));
     return S_OK;
   }
 
-  const std::string text = "Could not open the provided Fenwold data file with running instance " + fileName;
-  return errors.FailLoggingSite(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text, {883, "Failed on check for flavor "},
-                                Platform::Format("%d::%d == %s::%s - %s", hostVersion, fileVersion,
-                                                 hostSku.ToAnsi().c_str(), fileSku.ToAnsi().c_str(), text.c_str()));
+  const std::string text = "Could not open the provided Fenwold data file with running instance " +
+                           Platform::EscapeControlCharacters(fileName);
+  return errors.FailLoggingSite(
+      SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text, {883, "Failed on check for flavor "},
+      Platform::Format("%d::%d == %s::%s - %s", hostVersion, fileVersion,
+                       Platform::EscapeControlCharacters(hostSku.ToAnsi()).c_str(),
+                       Platform::EscapeControlCharacters(fileSku.ToAnsi()).c_str(), text.c_str()));
 }
 
 }  // namespace

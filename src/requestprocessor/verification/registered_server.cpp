@@ -59,7 +59,8 @@ std::wstring ProgramOf(const std::wstring& command) {
 VerifyStatus CCertVerifier::VerifyExeSignatureFromCLSID(const std::string& classId) {
   const auto command = ReadServerCommand(classId);
   if (!command) return VerifyStatus::NoServerKey;
-  kVerifierLog.Verbose("The listener for the callback is: " + Platform::ToAnsi(*command));
+  kVerifierLog.Verbose("The listener for the callback is: " +
+                       Platform::EscapeControlCharacters(Platform::ToAnsi(*command)));
   return Verify(ProgramOf(*command));
 }
 

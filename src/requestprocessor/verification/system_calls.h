@@ -22,6 +22,6 @@ inline void LogWin32Error(const SdkLogSource& log, std::string_view text) {
 inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::wstring& path) {
   Platform::KernelHandle file(
       CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) log.Error("Error opening " + Platform::ToAnsi(path) + " for reading.");
+  if (!file) log.Error("Error opening " + Platform::EscapeControlCharacters(Platform::ToAnsi(path)) + " for reading.");
   return file;
 }
