@@ -94,7 +94,7 @@ CrlResult CCRLInstaller::InstallFile(const std::string& path) const {
 }
 
 CrlResult CCRLInstaller::AddCrlFile(const std::string& path) const try {
-  const Platform::KernelHandle file = OpenForReading(kLog, Platform::ToWide(path));
+  const Platform::KernelHandle file = OpenForReading(kLog, path);
   if (!file) return CrlResult::CannotOpen;
   if (const auto encoded = Platform::ReadWholeFile(file.Get())) return AddCrl(*encoded);
   kLog.Error("Error reading file " + Platform::EscapeControlCharacters(path) + ".");

@@ -175,6 +175,18 @@ TEST_F(CrlInstaller, RunsBeforeAVerificationAndDeletesListsAndJunk) {
   EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to create CRL context.  "));
 }
 
+// A client may switch the file functions to the OEM code page, in which the search then spells what it finds.
+TEST_F(CrlInstaller, OpensEachListByTheNameThatTheSearchGaveIt) {
+  const fs::path list = folder_ / L"r\u00e9vocation.crl";
+  fs::copy_file(SignedFile("first.crl"), list);
+  ASSERT_NE(GetACP(), GetOEMCP());
+  SetFileApisToOEM();
+  const Platform::ScopeExit restore([] { SetFileApisToANSI(); });
+  EXPECT_EQ(CCRLInstaller().Install(), CrlResult::Added);
+  EXPECT_TRUE(IsInStore("first.crl"));
+  EXPECT_FALSE(fs::exists(list));
+}
+
 TEST_F(CrlInstaller, ReportsAProductFolderThatCannotBeSearched) {
   fs::remove_all(folder_);
   EXPECT_EQ(CCRLInstaller().Install(), CrlResult::Added);
