@@ -2,6 +2,7 @@
 
 #include "platform/windows.h"
 
+#include "platform/text.h"
 #include "settings/rerouted_ini_functions.h"
 #include "util/ops.h"
 
@@ -29,7 +30,8 @@ EventTypeFilter::EventTypeFilter(const AttributeSet& attributes)
   const SourceLocation here("src\\eventtypefilter", kUnknownTypeLine, "Util::EventTypeFilter::EventTypeFilter",
                             "__cdecl Util::EventTypeFilter::EventTypeFilter(const class Util::AttributeSet &)");
   OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, here)
-      .Publish("Error in EVENT_TYPE_FILTER: \"%s\" is not a valid event type\n", attributes.GetString("type").CStr());
+      .Publish("Error in EVENT_TYPE_FILTER: \"%s\" is not a valid event type\n",
+               Platform::EscapeControlCharacters(attributes.GetString("type").CStr()).c_str());
 }
 
 OpsMasks EventTypeFilter::GetMasks() const {

@@ -140,7 +140,7 @@ Status ConvertUNCToLocalPathNTLater(const char* server, const char* share, const
   if (error != NERR_Success) {
     Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, here)
         .Publish("Got unexpected error %d in call to NetShareGetInfo for path %s", static_cast<int>(error),
-                 local.CStr());
+                 Platform::EscapeControlCharacters(local.CStr()).c_str());
     return error == ERROR_ACCESS_DENIED ? Status::AccessDenied() : Status::Failed();
   }
   local = BelowShareFolder(info->shi502_path, rest);

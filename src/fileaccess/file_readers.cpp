@@ -28,7 +28,8 @@ Status ReadFileWith(const Util::SourceLocation& here, const char* path, const ch
   if (stream) return ReportStatus(here, read(stream.get()));
   Status status;
   return Util::StatusBuilder(tracer, here.line)
-      .Make(status, Status::kNotFound, "Could not open file %s", Util::Printable(path));
+      .Make(status, Status::kNotFound, "Could not open file %s",
+            Platform::EscapeControlCharacters(Util::Printable(path)).c_str());
 }
 
 Status StatusAtEnd(FILE* stream) { return std::ferror(stream) ? Status::Failed() : Status::Succeeded(); }
@@ -85,7 +86,7 @@ Status ReadListFile(const char* path, char comment, const char* delimiters, List
     for (std::string line; ReadLine(stream, line);) {
       if (line.size() == kLineLimit) {
         Util::OpsMessageContext(Util::LVL_ERROR, Util::MESSAGE, here)
-            .Publish("File %s had line longer than %d", path, kBufferSize);
+            .Publish("File %s had line longer than %d", Platform::EscapeControlCharacters(path).c_str(), kBufferSize);
         return Status(Status::kLimitExceeded, "Exceeded internal buffer length");
       }
       if (line[0] != '\0' && line[0] != comment) rows.push_back(RowOf(line, delimiters));

@@ -12,6 +12,14 @@ namespace Util {
 using Platform::Format;
 using Platform::FormatV;
 
+namespace {
+
+// The paths, the details (the caller's arguments in our fixed wording) and the source file come from the caller, and
+// must not break an event's line.
+std::string Shown(std::string_view callersText) { return Platform::EscapeControlCharacters(callersText); }
+
+}  // namespace
+
 TString ShimCall::Request(const char* path, const char* detailFormat, ...) const {
   va_list arguments;
   va_start(arguments, detailFormat);
@@ -32,17 +40,20 @@ void ShimCall::Announce(const char* format, ...) const {
   va_start(arguments, format);
   const Platform::ScopeExit end([&] { va_end(arguments); });
   if (WantsRequests())
-    PublishRequest(Format(",%s%s on line %s-%d", name_, FormatV(format, arguments).c_str(), sourceFile_, line_));
+    PublishRequest(Format(",%s%s on line %s-%d", name_, Shown(FormatV(format, arguments)).c_str(),
+                          Shown(sourceFile_).c_str(), line_));
 }
 
 std::string ShimCall::Describe(const Route& route, const std::string& detail) const {
-  return Format(R"(,%s, Original,"%s",Redirected ,"%s" ,%s  source, %s,line, %d)", name_, route.requested.CStr(),
-                route.redirected.CStr(), detail.c_str(), sourceFile_, line_);
+  return Format(R"(,%s, Original,"%s",Redirected ,"%s" ,%s  source, %s,line, %d)", name_,
+                Shown(route.requested.CStr()).c_str(), Shown(route.redirected.CStr()).c_str(), Shown(detail).c_str(),
+                Shown(sourceFile_).c_str(), line_);
 }
 
 std::string ShimCall::DescribeAs(const char* role, const Route& route) const {
   return Format(R"(,%s, %s Original,"%s", %s Redirected ,"%s" ,, ,  source, %s,line, %d)", name_, role,
-                route.requested.CStr(), role, route.redirected.CStr(), sourceFile_, line_);
+                Shown(route.requested.CStr()).c_str(), role, Shown(route.redirected.CStr()).c_str(),
+                Shown(sourceFile_).c_str(), line_);
 }
 
 bool ShimCall::WantsRequests() const { return OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, location_).IsEnabled(); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/com_types.h"
+#include "platform/text.h"
 #include "requestprocessor/host/host_call.h"
 #include "requestprocessor/sdk_config.h"
 #include "requestprocessor/sdk_log.h"
@@ -27,7 +28,7 @@ bool AuthPreferencesState::HasAuthFlags() const {
 long AuthPreferencesState::GetEffectiveAuthFlags() const {
   sdk_string text;
   if (!SDKConfig::Instance()->GetOverrideAuthFlags(text)) return authFlags.value_or(kDefaultAuthFlags);
-  kProcessorLog.Info("Overriding AuthFlags with '" + text.str() + "'");
+  kProcessorLog.Info("Overriding AuthFlags with '" + Platform::EscapeControlCharacters(text.str()) + "'");
   return static_cast<long>(std::strtoul(text.c_str(), nullptr, 0));
 }
 

@@ -66,7 +66,7 @@ HRESULT CRequestProcessor::BeginSession2(BSTR fileName, FWFileMode mode, BSTR* t
     } catch (...) {
       const std::string detail = Platform::Format("%lx - ERROR: Generic Exception", GetLastError());
       kProcessorLog.Error("Generic Exception");
-      errors_.SetLastErrorText(Site{1511, "Exception Caught :: "}.Text(detail));
+      errors_.SetLastErrorText({1511, "Exception Caught :: "}, detail);
       return E_UNEXPECTED;
     }
   };
@@ -81,27 +81,25 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
     return Forwarded(redirection_->BeginSession(fileName, mode, ticket), "BeginSession",
                      redirection_.Target().sites.beginSession);
   }
-  if (endSessionCalled_ && Clock::now() < sessionEndedAt_ + kPauseBetweenSessions) {
+  if (sessionState_ == SessionState::Ended && Clock::now() < sessionEndedAt_ + kPauseBetweenSessions) {
     kProcessorLog.Verbose("waiting after EndSession...");
     Sleep(kPauseBetweenSessions.count());
   }
   return StartLocalSession({fileName, sdk_string(fileName).str(), mode, exactHost, launchUi_}, ticket);
 } catch (const Platform::ComError& error) {
-  const std::string text = "ERROR: " + DescribeComError(error);
-  kProcessorLog.Error(text);
-  errors_.SetLastErrorText(Site{1456, "Exception Caught - "}.Text(text));
-  return error.Code();
+  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "},
+                                 "ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
-  if (broken_) {
+  if (connectionState_ == ConnectionState::Broken) {
     return errors_.Fail(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText,
                         {668, "Connetion Invalide due to Internal Error - "});
   }
-  if (!open_) {
+  if (connectionState_ != ConnectionState::Open) {
     return errors_.Fail(SDKERROR_NO_CONNECTION, kNoConnectionText, {678, "OpenConnection has not been called - "});
   }
-  if (sessionBegun_) {
+  if (SessionBegun()) {
     return errors_.Fail(SDKERROR_SESSION_ALREADY_BEGUN, "EndSession has to be called before the next BeginSession.",
                         {691, "EndSession has to be called before the next BeginSession - "});
   }
@@ -120,10 +118,10 @@ HRESULT CRequestProcessor::StartLocalSession(const SessionRequest& request, BSTR
   if (SUCCEEDED(hr)) hr = OpenCompanyFile(request);
   if (FAILED(hr)) return hr;
 
-  sessionBegun_ = true;
+  sessionState_ = SessionState::Begun;
   CallHost(host_.application, &IHostApplication::SetSDKAppName, appName_.Get());
   if (host_.app5) CallHost(host_.app5, &IApp5::AttachSDKClient, appName_.Get());
-  kProcessorLog.Debug("Successfully opened the data file: " + companyFile_);
+  kProcessorLog.Debug("Successfully opened the data file: " + Platform::EscapeControlCharacters(companyFile_));
   CreateSessionTicket(companyFile_, ticket);
   return S_OK;
 }
@@ -148,7 +146,7 @@ HRESULT CRequestProcessor::VerifyCallerForSession() {
   kProcessorLog.Verbose(" Verify Certificate Invokeds");
   if (FAILED(hr)) {
     kProcessorLog.Error("Verify Certificate failed.");
-    errors_.SetLastErrorText(Site{939, "Failed on call to VerifyCertificate"}.Text());
+    errors_.SetLastErrorText({939, "Failed on call to VerifyCertificate"});
   }
   return hr;
 }
@@ -179,8 +177,7 @@ HRESULT CRequestProcessor::OpenCompanyFile(const SessionRequest& request) {
   constexpr const char* kModeNames[] = {"Single-User mode.", "Multi-User mode.", "DoNotCare mode."};
   kProcessorLog.Verbose("Opening file..");
   kProcessorLog.Info(std::string("Opening the file in the ") + kModeNames[request.mode]);
-  endSessionCalled_ = false;
-  fileOpened_ = true;
+  sessionState_ = SessionState::Opening;
 
   ErrorSafe<ComPtr<SDKAuthPrefSettings>> settings;
   if (const HRESULT hr = ConnectToHostProcessor(); FAILED(hr)) return hr;
@@ -206,13 +203,10 @@ HRESULT CRequestProcessor::ReportOpenFailure(const SessionRequest& request, Host
   if ((result.hr == FWW_E_AUTO_LOGIN_NOT_ALLOWED || result.hr == kRemoteCallFailed) && request.NamesFile()) {
     const PreserveErrorInfo errorInfo(result.hr);
     CloseHostOfFile(companyFile_);
-    fileOpened_ = false;
+    sessionState_ = SessionState::None;
     session_ = {};
   }
-  std::string text = "Begin Session error = ";
-  const HRESULT hr = ReportHostError(result.hr, text);
-  errors_.SetLastErrorText(result.site.Text(text));
-  return hr;
+  return ReportHostError(errors_, result.hr, "Begin Session error = ", result.site);
 }
 
 void CRequestProcessor::CreateSessionTicket(const std::string& baseText, BSTR* ticket) {

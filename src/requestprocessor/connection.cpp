@@ -17,7 +17,8 @@ constexpr char kEndBanner[] = "========== Ended Connection ==========";
 
 void LogApplication(const char* event, const Bstr& appName) {
   constexpr size_t kLongestLine = 511;
-  const std::string line = Format("Connection %s by app named '%s'", event, appName.ToAnsi().c_str());
+  const std::string line =
+      Format("Connection %s by app named '%s'", event, Platform::EscapeControlCharacters(appName.ToAnsi()).c_str());
   kProcessorLog.Info(line.substr(0, kLongestLine));
 }
 
@@ -44,12 +45,12 @@ HRESULT CRequestProcessor::Open(BSTR appId, BSTR appName) {
   kProcessorLog.Info("========= Started Connection =========");
   kProcessorLog.Info(Format("Request Processor, FWXMLRP2 v%d.%d", kMajorVersion, kMinorVersion));
   LogApplication("opened", appName_);
-  broken_ = false;
-  closeConnectionCalled_ = false;
+  // No longer broken or closed by the client: if it fails to open, releasing the object tears it down.
+  connectionState_ = ConnectionState::Closed;
 
   const HRESULT hr =
       SDKConfig::Instance()->ForceFWOE() ? OpenForcedOnline(appId, appName) : OpenDetected(appId, appName);
-  open_ = SUCCEEDED(hr);
+  if (SUCCEEDED(hr)) connectionState_ = ConnectionState::Open;
   return hr;
 }
 
@@ -58,7 +59,7 @@ HRESULT CRequestProcessor::CheckMayOpen(BSTR appName) {
     return errors_.Fail(SDKERROR_SCRIPTS_NOT_ALLOWED, "Scripts are not allowed to call FWXMLRP.",
                         {3192, "Scripts are not allowed to call FWXMLRP - "});
   }
-  if (open_) {
+  if (connectionState_ == ConnectionState::Open) {
     return errors_.Fail(SDKERROR_CONNECTION_ALREADY_OPEN,
                         "Multiple calls to \"OpenConnection\" with different appIDs are invalid.",
                         {3201, "Multiple calls to \"OpenConnection\" with different appIDs are invalid - "});
@@ -80,12 +81,12 @@ HRESULT CRequestProcessor::OpenForcedOnline(BSTR appId, BSTR appName) {
   Bstr otherName;
   if (sdk_string name; SDKConfig::Instance()->GetForceFWOEOverrideAppName(name)) {
     otherName = Bstr(name.str());
-    kProcessorLog.Info("Overriding AppName with '" + name.str() + "'");
+    kProcessorLog.Info("Overriding AppName with '" + Platform::EscapeControlCharacters(name.str()) + "'");
   }
   if (!FindOnlineRequestProcessor()) {
     const std::string text = kOnlineProcessor.NotInstalledText();
     kProcessorLog.Error(text + ".");
-    errors_.SetLastErrorText(Site{3263, text}.Text());
+    errors_.SetLastErrorText({3263, text});
     return E_NOTIMPL;
   }
   typeResolved_ = true;
@@ -103,17 +104,19 @@ HRESULT CRequestProcessor::OpenRedirected(BSTR appId, BSTR appName) {
   redirection_.Reset();
   const std::string text = Format("Could not continue with the %s Request Processor", target.name);
   kProcessorLog.Debug(text + ".");
-  errors_.SetLastErrorText(Site{target.sites.openConnection, text}.Text());
+  errors_.SetLastErrorText({target.sites.openConnection, text});
   return hr;
 }
 
 HRESULT CRequestProcessor::CloseConnection() {
   return ComMethod(AsTransition([&] {
-    if (open_) return CloseOpenConnection();
-    if (!broken_) return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
+    if (connectionState_ == ConnectionState::Open) return CloseOpenConnection();
+    if (connectionState_ != ConnectionState::Broken) {
+      return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
+    }
     kProcessorLog.Info("Connection closed.");
     kProcessorLog.Info(kEndBanner);
-    broken_ = false;
+    connectionState_ = ConnectionState::Closed;
     return S_OK;
   }));
 }
@@ -125,25 +128,29 @@ HRESULT CRequestProcessor::CloseOpenConnection() {
                                               redirection_.Target().sites.closeConnection)
                                   : S_OK;
   const PreserveErrorInfo errorInfo(hr);
-  closeConnectionCalled_ = true;
-  CloseConnectionInternal();
+  CloseConnectionInternal(ConnectionState::ClosedByClient);
   return hr;
 }
 
 void CRequestProcessor::MarkBrokenOnServerFault(HRESULT hr) {
   if (hr != RPC_E_SERVERFAULT) return;
   const PreserveErrorInfo errorInfo(hr);
-  broken_ = true;
-  CloseConnectionInternal();
+  // Before the teardown, whose end of the session must not ask the failed host to close the file.
+  connectionState_ = ConnectionState::Broken;
+  CloseConnectionInternal(ConnectionState::Broken);
 }
 
-void CRequestProcessor::CloseConnectionInternal() noexcept {
+void CRequestProcessor::CloseConnectionInternal(ConnectionState next) noexcept {
   // A server fault gets here from a request, which is no transition of itself.
   const Platform::ScopeExit restore([this, outer = std::exchange(inTransition_, true)] { inTransition_ = outer; });
-  if (fileOpened_) EndAbandonedSession();
-  if (open_ && !closeConnectionCalled_ && !broken_) kProcessorLog.Info("\"CloseConnection\" has not been called.");
+  if (FileOpened()) EndAbandonedSession();
+  // Only the release of the object closes an open connection without being asked to.
+  if (connectionState_ == ConnectionState::Open && next == ConnectionState::Closed) {
+    kProcessorLog.Info("\"CloseConnection\" has not been called.");
+  }
 
-  open_ = typeResolved_ = launchUi_ = false;
+  connectionState_ = next;
+  typeResolved_ = launchUi_ = false;
   session_ = {};
   host_ = {};
   redirection_.Reset();

@@ -30,10 +30,9 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
     try {
       return step();
     } catch (const Platform::ComError& error) {
-      const std::string text = "ERROR during EndSession: " + DescribeComError(error);
-      kProcessorLog.Error(text);
-      errors.SetLastErrorText(Site{3044, "Exception Caught - "}.Text(text));
-      return error.Code();
+      return errors.FailOnException(
+          error.Code(), {3044, "Exception Caught - "},
+          "ERROR during EndSession: " + Platform::EscapeControlCharacters(DescribeComError(error)));
     }
   });
 }
@@ -43,12 +42,12 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
 HRESULT CRequestProcessor::EndSession(BSTR ticket) {
   return ComMethod(AsTransition([&] {
     if (redirection_) {
-      endSessionCalled_ = true;
+      NoteEndSessionCalled();
       return Forwarded(redirection_->EndSession(ticket), "EndSession", redirection_.Target().sites.endSession);
     }
     if (InSession()) return EndLocalSession(ticket);
-    if (broken_) return S_OK;
-    errors_.SetLastErrorText(Site{2976, "Begin Session has not been called or did not succeed"}.Text());
+    if (connectionState_ == ConnectionState::Broken) return S_OK;
+    errors_.SetLastErrorText({2976, "Begin Session has not been called or did not succeed"});
     return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   }));
 }
@@ -56,7 +55,7 @@ HRESULT CRequestProcessor::EndSession(BSTR ticket) {
 HRESULT CRequestProcessor::EndLocalSession(BSTR ticket) {
   // A client that has lost its ticket must still be able to let go of the file.
   if (!ticket_->Matches(sdk_string(ticket))) kProcessorLog.Error("Invalid ticket provided for End Session.");
-  endSessionCalled_ = true;
+  NoteEndSessionCalled();
   const HRESULT reported = Attempt(errors_, [&] { return ReportSessionUsage(); });
   const HRESULT ended = Attempt(errors_, [&] {
     EndSessionInternal(ticket);
@@ -64,6 +63,17 @@ HRESULT CRequestProcessor::EndLocalSession(BSTR ticket) {
   });
   sessionEndedAt_ = Clock::now();
   return FAILED(reported) ? reported : ended;
+}
+
+// A session that the client has asked to end is not reported as abandoned when it ends. Without one, the next session
+// waits as after any other. A local session that a redirection overtook is passed over by the forwarded EndSession, and
+// ends at the teardown.
+void CRequestProcessor::NoteEndSessionCalled() {
+  if (SessionBegun()) {
+    sessionState_ = SessionState::Ending;
+  } else if (sessionState_ == SessionState::None) {
+    sessionState_ = SessionState::Ended;
+  }
 }
 
 void CRequestProcessor::EndAbandonedSession() noexcept {
@@ -95,16 +105,17 @@ HRESULT CRequestProcessor::ReportSessionUsage() {
 void CRequestProcessor::EndSessionInternal(BSTR ticket) {
   HostSession session = std::exchange(session_, {});
   const int requestCount = std::exchange(requestCount_, 0);
-  const bool begun = std::exchange(sessionBegun_, false);
-  fileOpened_ = false;
+  const bool begun = SessionBegun();
+  const bool abandoned = sessionState_ == SessionState::Begun;
+  sessionState_ = sessionState_ == SessionState::Ending ? SessionState::Ended : SessionState::None;
   preferences_.applied = false;
   ticket_.reset();
   companyFile_.clear();
 
   if (begun) LogRequestCount(requestCount);
   HRESULT closed = S_OK;
-  if (!broken_) {
-    if (begun && !endSessionCalled_) kProcessorLog.Info("\"EndSession\" has not been called.");
+  if (connectionState_ != ConnectionState::Broken) {
+    if (abandoned) kProcessorLog.Info("\"EndSession\" has not been called.");
     closed = session.CloseFile(*host_.application, ticket);
     DetachFromHost(host_.app5, appName_.Get());
   }

@@ -19,7 +19,7 @@ HRESULT ToEnum(long value, Enum last, const char* name, const ErrorReporter& err
 }  // namespace
 
 HRESULT CRequestProcessor::RefuseIfInSession(const char* method) const {
-  if (!sessionBegun_) return S_OK;
+  if (!SessionBegun()) return S_OK;
   return errors_.ReportSdkError(SDKERROR_NOT_DURING_SESSION,
                                 std::string(method) + " must be called before calling BeginSession.");
 }

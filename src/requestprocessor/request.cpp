@@ -9,12 +9,15 @@
 
 namespace {
 
-std::string LastErrorTextOf(const Platform::ComError& error) {
+// Unlike the other methods, this one tells in the last-error text which part of the error there was.
+void KeepComError(ErrorReporter& errors, const Platform::ComError& error) {
   if (!error.Description().empty()) {
-    return Site{539, "Caught on Exception - Description: "}.Text(Platform::ToAnsi(error.Description()));
+    errors.SetLastErrorText({539, "Caught on Exception - Description: "}, Platform::ToAnsi(error.Description()));
+  } else if (!error.Message().empty()) {
+    errors.SetLastErrorText({544, "Caught on Exception - Message: "}, error.Message());
+  } else {
+    errors.SetLastErrorText({547, "Caught on Exception - No Additional Info Available"});
   }
-  if (!error.Message().empty()) return Site{544, "Caught on Exception - Message: "}.Text(error.Message());
-  return Site{547, "Caught on Exception - No Additional Info Available"}.Text();
 }
 
 }  // namespace
@@ -37,16 +40,14 @@ HRESULT CRequestProcessor::GetCurrentCompanyFileName(BSTR ticket, BSTR* fileName
   });
 }
 
-bool CRequestProcessor::InSession() const {
-  return !companyFile_.empty() && ticket_ && host_.application && session_.CompanyFile();
-}
+bool CRequestProcessor::InSession() const { return SessionBegun() && ticket_; }
 
 HRESULT CRequestProcessor::ValidateSessionTicket(BSTR ticket) const {
   if (InSession()) {
     if (ticket_->Matches(sdk_string(ticket))) return S_OK;
     return errors_.ReportSdkError(SDKERROR_INVALID_TICKET, "Invalid ticket.");
   }
-  if (!broken_) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
+  if (connectionState_ != ConnectionState::Broken) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   return errors_.ReportSdkError(
       SDKERROR_INTERNAL_ERROR,
       "Session is invalid because of a previous Fenwold internal error.  Please open a new connection.");
@@ -54,7 +55,7 @@ HRESULT CRequestProcessor::ValidateSessionTicket(BSTR ticket) const {
 
 HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* response) try {
   if (const HRESULT hr = ValidateSessionTicket(ticket); FAILED(hr)) {
-    errors_.SetLastErrorText(Site{361, "Failed on call to InSession"}.Text());
+    errors_.SetLastErrorText({361, "Failed on call to InSession"});
     return hr;
   }
   // The client may end this session, and begin one on another file, while the host is being waited for.
@@ -82,15 +83,12 @@ HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* 
   LogProcessingTime(time);
   return result.hr;
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + DescribeComError(error));
-  errors_.SetLastErrorText(LastErrorTextOf(error));
+  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
+  KeepComError(errors_, error);
   return error.Code();
 }
 
 HRESULT CRequestProcessor::ReportRequestFailure(HostResult result) {
   MarkBrokenOnServerFault(result.hr);
-  std::string text = "Process Request error = ";
-  const HRESULT hr = ReportHostError(result.hr, text);
-  errors_.SetLastErrorText(result.site.Text(text));
-  return hr;
+  return ReportHostError(errors_, result.hr, "Process Request error = ", result.site);
 }

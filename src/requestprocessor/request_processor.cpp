@@ -10,10 +10,10 @@
 CRequestProcessor::CRequestProcessor() { PathRedirector::Instance().SetEnabled(true); }
 
 CRequestProcessor::~CRequestProcessor() {
-  if (closeConnectionCalled_) return;
+  if (connectionState_ == ConnectionState::ClosedByClient) return;
   // A client may release the object after a failure, and read the error information only then.
   const PreserveErrorInfo errorInfo(E_FAIL);
-  CloseConnectionInternal();
+  CloseConnectionInternal(ConnectionState::Closed);
 }
 
 void* CRequestProcessor::FindInterface(REFIID id) {
@@ -65,8 +65,7 @@ HRESULT CRequestProcessor::VerifyCallingApplication() try {
 HRESULT CRequestProcessor::Forwarded(HRESULT hr, const char* method, int site) {
   if (FAILED(hr) && site != 0) {
     errors_.SetLastErrorText(
-        Site{site, Platform::Format("Failed on call to raw_%s for %s Connection", method, redirection_.Target().name)}
-            .Text());
+        {site, Platform::Format("Failed on call to raw_%s for %s Connection", method, redirection_.Target().name)});
   }
   return hr;
 }

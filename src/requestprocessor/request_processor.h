@@ -27,6 +27,7 @@
 //   closed --OpenConnection--> open --BeginSession--> in session --server fault--> broken
 //          <-CloseConnection--      <--EndSession----
 //
+// The connection's state is a ConnectionState and the session's a SessionState, each changed in one place per step.
 // A broken connection is already torn down; it refuses work until it is closed or opened anew. A redirected connection
 // passes its calls to another request processor and has no session of its own.
 //
@@ -93,6 +94,31 @@ class CRequestProcessor : public IObjectSafety,
  private:
   using Clock = std::chrono::steady_clock;
 
+  enum class ConnectionState {
+    // Never opened, failed to open, or closed after it broke. Releasing the object runs the teardown all the same.
+    Closed,
+    Open,
+    // Torn down after the host's server failed.
+    Broken,
+    // Torn down by the client's CloseConnection, so that releasing the object has nothing left to do.
+    ClosedByClient,
+  };
+
+  // Of a local connection. The host must be told to close the file from Opening to Ending, whatever it answered.
+  enum class SessionState {
+    None,
+    // The host has been asked to open the file.
+    Opening,
+    // The host has opened it. The client holds a ticket, unless telling the host its name failed.
+    Begun,
+    // The client has asked to end it.
+    Ending,
+    // The client ended the last session. The next one gives the host time to close the file.
+    Ended,
+  };
+  bool SessionBegun() const { return sessionState_ == SessionState::Begun || sessionState_ == SessionState::Ending; }
+  bool FileOpened() const { return sessionState_ == SessionState::Opening || SessionBegun(); }
+
   static constexpr short kMajorVersion = 32;
   static constexpr short kMinorVersion = 13;
   static constexpr short kReleaseNumber = 4;
@@ -132,7 +158,8 @@ class CRequestProcessor : public IObjectSafety,
   [[nodiscard]] HRESULT OpenRedirected(BSTR appId, BSTR appName);
   [[nodiscard]] HRESULT CloseOpenConnection();
   void MarkBrokenOnServerFault(HRESULT hr);
-  void CloseConnectionInternal() noexcept;
+  // The teardown: ends a session left open, lets go of everything the connection holds, and leaves it in `next`.
+  void CloseConnectionInternal(ConnectionState next) noexcept;
 
   // connection_type.cpp
   void DetectConnectionType();
@@ -164,6 +191,7 @@ class CRequestProcessor : public IObjectSafety,
 
   // end_session.cpp
   [[nodiscard]] HRESULT EndLocalSession(BSTR ticket);
+  void NoteEndSessionCalled();
   [[nodiscard]] HRESULT ReportSessionUsage();
   // The session is over afterwards, even if this throws.
   void EndSessionInternal(BSTR ticket);
@@ -194,26 +222,24 @@ class CRequestProcessor : public IObjectSafety,
   bool calledByScript_ = false;
   bool inTransition_ = false;
 
-  // The connection. Its type can be settled before it is opened, and is still given after it is closed.
+  // The connection.
+  ConnectionState connectionState_ = ConnectionState::Closed;
   Platform::Bstr appId_;
   Platform::Bstr appName_;
-  FWXMLRPConnectionType connectionType_ = unknown;
   RedirectedProcessor redirection_;
   Host host_;
+  // What the connection leads to. It is settled when first needed, which may be before the connection is opened, and
+  // forgotten by the teardown. Only a settled type is ever given out.
+  FWXMLRPConnectionType connectionType_ = unknown;
   bool typeResolved_ = false;
+  // A local host was found that can open the file in its user interface.
   bool launchUi_ = false;
-  bool open_ = false;
-  bool broken_ = false;
-  bool closeConnectionCalled_ = false;
 
   // The session.
+  SessionState sessionState_ = SessionState::None;
   std::string companyFile_;
   HostSession session_;
   std::optional<SessionTicket> ticket_;
   int requestCount_ = 0;
-  // The host has been asked to open the file, so it must be told to close it, whatever it answered.
-  bool fileOpened_ = false;
-  bool sessionBegun_ = false;
-  bool endSessionCalled_ = false;
   Clock::time_point sessionEndedAt_;
 };

@@ -71,13 +71,27 @@ HRESULT ErrorReporter::ReportSdkError(SdkError code, std::string_view text, HRES
 }
 
 HRESULT ErrorReporter::Fail(SdkError code, std::string_view text, Site site, HRESULT cause) {
-  SetLastErrorText(site.Text(WithCause(text, cause)));
+  SetLastErrorText(site, WithCause(text, cause));
   return ReportSdkError(code, text, cause);
 }
 
 HRESULT ErrorReporter::FailAfter(std::string_view call, SdkError code, std::string_view text, HRESULT cause) {
-  SetLastErrorText(lastError_ + " - Failed on call to " + std::string(call) + " - " + WithCause(text, cause));
+  Keep(lastError_ + " - Failed on call to " + std::string(call) + " - " + WithCause(text, cause));
   return ReportSdkError(code, text, cause);
+}
+
+HRESULT ErrorReporter::FailLoggingSite(SdkError code, std::string_view text, Site site, std::string_view detail) {
+  const HRESULT hr = ReportSdkError(code, text);
+  const std::string siteText = site.Text(detail);
+  kProcessorLog.Error(siteText);
+  Keep(siteText);
+  return hr;
+}
+
+HRESULT ErrorReporter::FailOnException(HRESULT hr, Site site, std::string_view line) {
+  kProcessorLog.Error(line);
+  SetLastErrorText(site, line);
+  return hr;
 }
 
 void ErrorReporter::MakeDataFileVersionMessage(short versionCode) {
@@ -85,13 +99,10 @@ void ErrorReporter::MakeDataFileVersionMessage(short versionCode) {
       Platform::Format("You need Fenwold %s to open the provided data file.", ReleaseOf(versionCode));
 }
 
-void ErrorReporter::SetLastErrorText(std::string_view text) {
-  if (!text.empty()) lastError_ = WholeCharacters(text, kLongestLastError);
-}
+void ErrorReporter::SetLastErrorText(Site site, std::string_view detail) { Keep(site.Text(detail)); }
 
-void ErrorReporter::LogAndSetLastErrorText(std::string_view text) {
-  kProcessorLog.Error(text);
-  SetLastErrorText(text);
+void ErrorReporter::Keep(std::string_view text) {
+  if (!text.empty()) lastError_ = WholeCharacters(text, kLongestLastError);
 }
 
 Platform::ComError CurrentComError() {

@@ -1,5 +1,14 @@
 // How a failure reaches the client: as an HRESULT with COM error information, an E line in the SDK log and the text
-// that GetFWLastError gives.
+// that GetFWLastError gives. Each kind of failure has its call:
+//
+// - An SDK error of the request processor's own: ErrorReporter::ReportSdkError logs and posts it, and leaves the
+//   last-error text as it is. Fail also keeps the site's text, followed by the logged one, as the last error;
+//   FailAfter keeps the text that an earlier step left in front of its own; FailLoggingSite also writes the site's
+//   text to the log.
+// - A failed host call: ReportHostError (host/host_error.h) translates the host's HRESULT into an SDK error.
+// - An exception that ends a call: ErrorReporter::FailOnException.
+// - A result that is no SDK error, such as a forwarded call's or the caller check's: SetLastErrorText with the site,
+//   after the call's own log line, if it has one.
 #pragma once
 
 #include "platform/windows.h"
@@ -12,7 +21,8 @@
 #include "platform/com_error.h"
 #include "platform/com_ptr.h"
 
-// Error N has the HRESULT 0x80040400 + N, and its description is entry 1024 + N of the string table.
+// Error N has the HRESULT 0x80040400 + N, and its description is entry 1024 + N of the string table. Error 0 is never
+// the request processor's own: only the host-error table gives it, for a request that the host could not parse.
 enum SdkError : int {
   SDKERROR_XML_PARSE_ERROR = 0,
   SDKERROR_COULD_NOT_ACCESS_FW = 1,
@@ -75,15 +85,19 @@ enum SdkError : int {
   SDK_ERROR_MULTIPLE_SKU_INSTANCE_NOT_ALLOWED = 65,
 };
 
-// The SDK error that an HRESULT stands for, if any.
+// The SDK error that an HRESULT stands for, if any. That of error 0 stands for none.
 std::optional<SdkError> SdkErrorOf(HRESULT hr);
 
 // Sets the thread's error information and gives the error's HRESULT.
 [[nodiscard]] HRESULT PostSdkError(SdkError code, const std::wstring& description);
 std::wstring SdkErrorText(SdkError code);
 
-// A place where a call can fail. Its number and wording identify it to clients and support staff, and do not follow
-// the source.
+// A numbered failure point. Its number and message identify it to clients and support staff, and do not follow the
+// source.
+//
+// Every text that a client or the log shows stays word for word as clients and support staff know it, misspellings,
+// double blanks and missing stops included, for they match on it: the site messages, the log lines, and the
+// descriptions in the string table of module/fwxmlrp2.rc.
 struct Site {
   int line;
   std::string_view message;
@@ -101,17 +115,23 @@ class ErrorReporter {
   [[nodiscard]] HRESULT Fail(SdkError code, std::string_view text, Site site, HRESULT cause = S_OK);
   // The same for a failure that follows from an earlier one: the last-error text so far stays in front.
   [[nodiscard]] HRESULT FailAfter(std::string_view call, SdkError code, std::string_view text, HRESULT cause);
+  // Reports the error, then writes the site's text, followed by `detail`, to the log and keeps it as the last error.
+  [[nodiscard]] HRESULT FailLoggingSite(SdkError code, std::string_view text, Site site, std::string_view detail = {});
+  // Logs the line that describes the exception and keeps it, after the site's text, as the last error. Gives `hr`.
+  [[nodiscard]] HRESULT FailOnException(HRESULT hr, Site site, std::string_view line);
 
   // From now on the error about mismatched versions names the release that can open such a file.
   void MakeDataFileVersionMessage(short versionCode);
 
   const std::string& LastErrorText() const { return lastError_; }
   void ClearLastError() { lastError_.clear(); }
-  // An empty text changes nothing, and a long one is cut to 4095 bytes.
-  void SetLastErrorText(std::string_view text);
-  void LogAndSetLastErrorText(std::string_view text);
+  // A long text is cut to 4095 bytes.
+  void SetLastErrorText(Site site, std::string_view detail = {});
 
  private:
+  // An empty text changes nothing.
+  void Keep(std::string_view text);
+
   std::string lastError_;
   std::string dataFileVersionMessage_;
 };

@@ -1,5 +1,8 @@
 #include "requestprocessor/sdk_log.h"
 
+#include <sddl.h>
+
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -15,8 +18,19 @@ namespace {
 
 using Platform::KernelHandle;
 
+constexpr char kLogName[] = "fwsdklog.txt";
+constexpr char kOldLogName[] = "fwsdkold.txt";
 constexpr DWORD kRolloverSize = 50000;
 constexpr DWORD kCopyBlockSize = 2048;
+
+// A roll-over copies about 200 MB a second, so this is long enough for a log that a long connection grew to a
+// gigabyte.
+constexpr DWORD kLockWaitMs = 5000;
+// What a process needs of the log's lock: to wait for it and to release it. Every account may do both, because
+// services and the clients of every user write the same log.
+constexpr DWORD kLockRights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
+constexpr wchar_t kLockSecurity[] = L"D:(A;;0x00100001;;;WD)";
+static_assert(kLockRights == 0x00100001);
 
 constexpr std::pair<const char*, SdkLogLevel> kLevelNames[] = {
     {"VERBOSE", SdkLogLevel::Verbose}, {"DEBUG", SdkLogLevel::Debug},     {"INFO", SdkLogLevel::Info},
@@ -24,9 +38,11 @@ constexpr std::pair<const char*, SdkLogLevel> kLevelNames[] = {
 };
 
 struct SharedLog {
-  // Also held for every write, so that no line falls between the copy and the truncation of a roll-over.
+  // Held for every write and for a roll-over, outside the machine-wide lock of the log file.
   std::mutex lock;
   std::shared_ptr<SdkLogFile> instance;
+  // Set when a wait for the machine-wide lock timed out, and cleared when it is had again.
+  bool lockStalled = false;
 };
 
 SharedLog& Shared() {
@@ -69,6 +85,53 @@ bool CopyContent(const std::string& fromPath, const std::string& toPath) {
   return false;
 }
 
+// One name for every spelling of the log's full path, in the namespace that all sessions share.
+std::wstring LockNameOf(const std::string& path) {
+  const std::wstring given = Platform::ToWide(path);
+  std::wstring full(MAX_PATH, L'\0');
+  const DWORD length = GetFullPathNameW(given.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  full = length > 0 && length < full.size() ? full.substr(0, length) : given;
+  CharUpperBuffW(full.data(), static_cast<DWORD>(full.size()));
+  std::ranges::replace(full, L'\\', L'/');
+  return L"Global\\Varnik.Fenwold.SdkLog:" + full;
+}
+
+// A null handle when the name is taken by an object of another kind, or by a lock closed to this account.
+KernelHandle OpenLogLock(const std::string& path) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+  Platform::UniqueHandle<PSECURITY_DESCRIPTOR, LocalFree> security;
+  if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kLockSecurity, SDDL_REVISION_1, security.Put(), nullptr)) {
+    attributes.lpSecurityDescriptor = security.Get();
+  }
+  return KernelHandle(CreateMutexExW(&attributes, LockNameOf(path).c_str(), 0, kLockRights));
+}
+
+// Holds the machine-wide lock of the log file for one step, when it can be had in time. A lock left by a process that
+// died holding it is taken over: that process can write no more. After a time-out the process waits no more until
+// it has the lock again, so that a peer that is stuck costs it one wait and not one for each line.
+class LogLock {
+ public:
+  LogLock(HANDLE mutex, bool& stalled) : mutex_(mutex), held_(mutex && Take(mutex, stalled ? 0 : kLockWaitMs)) {
+    if (mutex) stalled = !held_;
+  }
+  LogLock(const LogLock&) = delete;
+  LogLock& operator=(const LogLock&) = delete;
+  ~LogLock() {
+    if (held_) ReleaseMutex(mutex_);
+  }
+
+  explicit operator bool() const { return held_; }
+
+ private:
+  static bool Take(HANDLE mutex, DWORD waitMs) {
+    const DWORD outcome = WaitForSingleObject(mutex, waitMs);
+    return outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
+  }
+
+  const HANDLE mutex_;
+  const bool held_;
+};
+
 template <class Write>
 void WithLog(Write write) noexcept {
   try {
@@ -100,11 +163,16 @@ void SdkLogFile::DeleteInstance() {
 }
 
 SdkLogFile::SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel level)
-    : file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
+    : lock_(OpenLogLock(folder + kLogName)), file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
 
-KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLimited) {
-  const std::string path = folder + "fwsdklog.txt";
-  if (sizeLimited && IsOversized(path) && CopyContent(path, folder + "fwsdkold.txt")) {
+// Another process may be writing or rolling the same file over, so the size check, the copy and the cut are one step
+// under the file's lock, and no line is written between them. Without the lock the log is not rolled over: it grows,
+// and loses nothing.
+KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLimited) const {
+  const std::string path = folder + kLogName;
+  if (!sizeLimited) return Platform::OpenLogFile(path);
+  if (const LogLock held(lock_.Get(), Shared().lockStalled);
+      held && IsOversized(path) && CopyContent(path, folder + kOldLogName)) {
     OpenShared(path, GENERIC_WRITE, TRUNCATE_EXISTING).Reset();
   }
   return Platform::OpenLogFile(path);
@@ -145,9 +213,12 @@ void SdkLogFile::WriteEntry(char letter, const char* source, std::string_view me
   WriteLine(line);
 }
 
+// A line that cannot have the lock in time is written without it: it could fall into a roll-over only if the
+// holder were rolling over for longer than the wait, and losing it for sure would be worse.
 void SdkLogFile::WriteLine(std::string_view line) {
   if (!file_) return;
   const std::lock_guard guard(Shared().lock);
+  const LogLock held(lock_.Get(), Shared().lockStalled);
   std::ignore = Platform::WriteLogLine(file_.Get(), line);
 }
 

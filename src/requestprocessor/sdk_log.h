@@ -15,7 +15,8 @@
 // The values of [Log] Level. Information, warning and error lines are written at every level.
 enum class SdkLogLevel { Info = 1, Warning = 2, Error = 3, Debug = 4, Verbose = 5 };
 
-// The open log file and its level, shared by all threads. A line that cannot be written is dropped.
+// The open log file and its level, shared by all threads; other processes write the same file. A line that cannot be
+// written is dropped.
 class SdkLogFile {
  public:
   // The first call reads the level and rolls a large file over. So does the first call after DeleteInstance.
@@ -38,10 +39,13 @@ class SdkLogFile {
 
  private:
   SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel level);
-  static Platform::KernelHandle OpenWithRollover(const std::string& folder, bool sizeLimited);
+  Platform::KernelHandle OpenWithRollover(const std::string& folder, bool sizeLimited) const;
   void WriteEntry(char letter, const char* source, std::string_view message, HRESULT hr);
   void WriteLine(std::string_view line);
 
+  // The machine-wide lock of the file, which every process takes to write a line or to roll the log over. Made
+  // before the file is opened, because opening may roll it over.
+  const Platform::KernelHandle lock_;
   const Platform::KernelHandle file_;
   const SdkLogLevel level_;
 };

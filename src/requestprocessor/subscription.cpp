@@ -1,5 +1,6 @@
 // Event subscriptions. They go to the host's subscription manager and need no session.
 
+#include "platform/text.h"
 #include "requestprocessor/com_method.h"
 #include "requestprocessor/host/host_call.h"
 #include "requestprocessor/host/host_error.h"
@@ -17,7 +18,7 @@ HRESULT WithSubscriptionManager(const ErrorReporter& errors, Call call) try {
   }
   return call(*manager);
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + DescribeComError(error));
+  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
   return error.Code();
 }
 
@@ -26,8 +27,12 @@ HRESULT WithSubscriptionManager(const ErrorReporter& errors, Call call) try {
 HRESULT CRequestProcessor::ProcessSubscription(BSTR request, BSTR* response) {
   return ComMethod(response, [&] {
     DetectConnectionType();
-    if (broken_) return errors_.ReportSdkError(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText);
-    if (!open_) return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
+    if (connectionState_ == ConnectionState::Broken) {
+      return errors_.ReportSdkError(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText);
+    }
+    if (connectionState_ != ConnectionState::Open) {
+      return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
+    }
     if (const HRESULT hr = RefuseIfRedirected("ProcessSubscription"); FAILED(hr)) return hr;
 
     return WithSubscriptionManager(errors_, [&](ISubscriptionManager& manager) {
@@ -38,8 +43,7 @@ HRESULT CRequestProcessor::ProcessSubscription(BSTR request, BSTR* response) {
       if (SUCCEEDED(hr)) {
         kProcessorLog.Debug("Finished processing subscription requests, no errors.");
       } else {
-        std::string text = "Process Subscription error = ";
-        hr = ReportSubscriptionHostError(hr, text);
+        hr = ReportSubscriptionHostError(hr, "Process Subscription error = ");
       }
       LogProcessingTime(time);
       return hr;

@@ -38,12 +38,15 @@ void Log(Site site, std::string_view message) {
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 const char* OrWinIni(const char* fileName) { return fileName && *fileName ? fileName : kWinIni; }
 
+// A caller's text for one field of an entry.
+std::string Field(const char* text) { return Platform::EscapeControlCharacters(OrEmpty(text)); }
+
 // `text` is the default or the value, as `label` says.
 std::string CallLine(const char* function, const char* section, const char* key, const char* label, const char* text,
                      const char* fileName, const char* sourceFile, int line) {
   return Platform::Format(R"(,%s, Section,"%s",Key ,"%s" ,%s, "%s",IniFileName, "%s",source, %s,line, %d)", function,
-                          OrEmpty(section), OrEmpty(key), label, text ? text : "NULL", OrWinIni(fileName),
-                          OrEmpty(sourceFile), line);
+                          Field(section).c_str(), Field(key).c_str(), label, text ? Field(text).c_str() : "NULL",
+                          Field(OrWinIni(fileName)).c_str(), Field(sourceFile).c_str(), line);
 }
 
 bool WritePair(const char* section, std::string_view pair, const char* fileName, const char* sourceFile, int line) {

@@ -6,14 +6,15 @@
 #include "util/cstring.h"
 
 using Util::TString;
+using Util::TStringW;
 
 namespace {
 
 // PROCESS_ALL_ACCESS as every version of Windows understands it.
 constexpr DWORD kProcessAccess = 0x1F0FFF;
 
-void MakeUpper(TString& text) {
-  CharUpperA(text.LendBuffer(0));
+void MakeUpper(TStringW& text) {
+  CharUpperW(text.LendBuffer(0));
   text.ReturnBuffer();
 }
 
@@ -52,44 +53,51 @@ bool ProcessImageLookup::Bind(Function*& function, const char* name) const {
 bool ProcessImageLookup::BindToolhelp() {
   Load("KERNEL32.DLL");
   Toolhelp calls{};
-  if (Bind(calls.snapshot, "CreateToolhelp32Snapshot") && Bind(calls.firstModule, "Module32First") &&
-      Bind(calls.nextModule, "Module32Next") && Bind(calls.firstProcess, "Process32First") &&
-      Bind(calls.nextProcess, "Process32Next"))
+  if (Bind(calls.snapshot, "CreateToolhelp32Snapshot") && Bind(calls.firstModule, "Module32FirstW") &&
+      Bind(calls.nextModule, "Module32NextW") && Bind(calls.firstProcess, "Process32FirstW") &&
+      Bind(calls.nextProcess, "Process32NextW"))
     toolhelp_ = calls;
   return toolhelp_.has_value();
 }
 
 bool ProcessImageLookup::BindPsapi() {
   Load("PSAPI.DLL");
-  return Bind(getModuleFileName_, "GetModuleFileNameExA");
+  return Bind(getModuleFileName_, "GetModuleFileNameExW");
 }
 
-bool ProcessImageLookup::GetProcessImagePath(uint32_t processId, TString& path, int maxLength) const {
+bool ProcessImageLookup::GetProcessImagePath(uint32_t processId, TStringW& path, int maxLength) const {
   maxLength = std::clamp(maxLength, 0, MAX_PATH);
   if (toolhelp_) return AskToolhelp(processId, path, maxLength);
   return getModuleFileName_ && AskPsapi(processId, path, maxLength);
 }
 
-bool ProcessImageLookup::AskToolhelp(uint32_t processId, TString& path, int maxLength) const {
+bool ProcessImageLookup::GetProcessImagePath(uint32_t processId, TString& path, int maxLength) const {
+  TStringW wide;
+  const bool found = GetProcessImagePath(processId, wide, maxLength);
+  path = TString(wide.CStr());
+  return found;
+}
+
+bool ProcessImageLookup::AskToolhelp(uint32_t processId, TStringW& path, int maxLength) const {
   const Platform::KernelHandle snapshot(toolhelp_->snapshot(TH32CS_SNAPMODULE, processId));
   if (!snapshot) return false;
-  MODULEENTRY32 entry{};
+  MODULEENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = toolhelp_->firstModule(snapshot.Get(), &entry); more;
        more = toolhelp_->nextModule(snapshot.Get(), &entry)) {
     path.Assign(entry.szExePath, maxLength);
     MakeUpper(path);
-    if (Util::StrFind(path.CStr(), ".EXE", 0, Util::kExactCase)) return true;
+    if (Util::StrFindW(path.CStr(), L".EXE", 0, Util::kExactCase)) return true;
   }
   return false;
 }
 
-bool ProcessImageLookup::AskPsapi(uint32_t processId, TString& path, int maxLength) const {
+bool ProcessImageLookup::AskPsapi(uint32_t processId, TStringW& path, int maxLength) const {
   const Platform::KernelHandle process(OpenProcess(kProcessAccess, FALSE, processId));
   if (!process) return false;
-  char name[MAX_PATH + 1] = {};
-  path = getModuleFileName_(process.Get(), nullptr, name, maxLength) != 0 ? name : "";
-  if (path.IsEmpty() || path[0] == '?') return false;
+  wchar_t name[MAX_PATH + 1] = {};
+  path = getModuleFileName_(process.Get(), nullptr, name, maxLength) != 0 ? name : L"";
+  if (path.IsEmpty() || path[0] == L'?') return false;
   MakeUpper(path);
   return true;
 }
@@ -103,7 +111,7 @@ bool ProcessImageLookup::IsImageRunning(const TString& path, bool* found) const 
 
   const PathForm form = ChooseForm(path);
   const TString wanted = form(path);
-  PROCESSENTRY32 entry{};
+  PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = toolhelp_->firstProcess(snapshot.Get(), &entry); more && !*found;
        more = toolhelp_->nextProcess(snapshot.Get(), &entry)) {

@@ -12,6 +12,7 @@
 #include "util/tstring.h"
 
 // Finds the executables that processes run, through Toolhelp or else PSAPI. A failure is false and is not reported.
+// Paths are asked for in their wide form, which names any file; the ANSI form may not.
 class ProcessImageLookup {
  public:
   ProcessImageLookup() { Rebind(); }
@@ -23,6 +24,9 @@ class ProcessImageLookup {
 
   // The path in upper case, cut to `maxLength` characters, which is at most MAX_PATH. Through Toolhelp it is that of
   // the first module with ".EXE" in what is left.
+  [[nodiscard]] bool GetProcessImagePath(uint32_t processId, Util::TStringW& path, int maxLength) const;
+  // The same in the ANSI code page, which spells a character that it lacks with a look-alike or '?': such a path may
+  // name another file, or none.
   [[nodiscard]] bool GetProcessImagePath(uint32_t processId, Util::TString& path, int maxLength) const;
 
   // True when the processes could be searched, which needs Toolhelp. Long and short forms of the path both match.
@@ -33,19 +37,19 @@ class ProcessImageLookup {
  private:
   struct Toolhelp {
     decltype(&CreateToolhelp32Snapshot) snapshot;
-    decltype(&Module32First) firstModule;
-    decltype(&Module32Next) nextModule;
-    decltype(&Process32First) firstProcess;
-    decltype(&Process32Next) nextProcess;
+    decltype(&Module32FirstW) firstModule;
+    decltype(&Module32NextW) nextModule;
+    decltype(&Process32FirstW) firstProcess;
+    decltype(&Process32NextW) nextProcess;
   };
 
   void Load(const char* library);
   template <class Function>
   bool Bind(Function*& function, const char* name) const;
-  bool AskToolhelp(uint32_t processId, Util::TString& path, int maxLength) const;
-  bool AskPsapi(uint32_t processId, Util::TString& path, int maxLength) const;
+  bool AskToolhelp(uint32_t processId, Util::TStringW& path, int maxLength) const;
+  bool AskPsapi(uint32_t processId, Util::TStringW& path, int maxLength) const;
 
   Platform::LibraryHandle library_;
   std::optional<Toolhelp> toolhelp_;
-  decltype(&GetModuleFileNameExA) getModuleFileName_ = nullptr;
+  decltype(&GetModuleFileNameExW) getModuleFileName_ = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "diagnostics/log_to_file_handler.h"
 #include "diagnostics/test_engine.h"
+#include "fileaccess/crt_shims.h"
 #include "support/files.h"
 #include "support/message_box.h"
 
@@ -141,6 +142,42 @@ TEST_F(Handlers, AnAlertShowsTheEventAndOffersABreakOnceAnyHandlerAsksForIt) {
   const std::string kOffer = kPlace + "Do you want to break into the debugger?";
   EXPECT_EQ(alert(IDYES, LVL_ERROR, ASSERT), "BREAK Alert!Assertion Failed: Oh" + kOffer);
   EXPECT_EQ(alert(IDNO, LVL_NA, VERIFY), "Alert!Runtime Check Failed: Oh" + kOffer);
+}
+
+TEST_F(Handlers, ACallersTextCannotBreakAnEventsLine) {
+  const std::string entry = "fileaccreplace (99) :  MESSAGE: 4242: Sat Jan 02 03:04:05 LVL_ERROR--Forged";
+  const struct {
+    std::string text;
+    std::string shown;
+    // XML can hold no other control characters, not even as references.
+    std::string inXml;
+  } kTexts[] = {
+      {"a\r\n" + entry, R"(a\r\n)" + entry, "a&#13;&#10;" + entry},
+      {"a\n" + entry, R"(a\n)" + entry, "a&#10;" + entry},
+      {"a\tb", R"(a\tb)", "a&#9;b"},
+      {"a\x1b[2J\x7f\x01", R"(a\x1b[2J\x7f\x01)", ""},
+  };
+  engine.Start();
+  std::string expected;
+  for (const auto& [text, shown, inXml] : kTexts) {
+    std::string subscriptions =
+        "<LOG_TO_FILE file_name='calls.log' strip_source_info='true'><EVENT_TYPE_FILTER type='MESSAGE'/></LOG_TO_FILE>";
+    if (!inXml.empty()) {
+      subscriptions += "<LOG_TO_FILE file_name='unused.log'><EVENT_TYPE_FILTER type='" + inXml + "'/></LOG_TO_FILE>";
+      expected += "Error in EVENT_TYPE_FILTER: \"" + shown + "\" is not a valid event type\r\n\r\n";
+    }
+    engine.Subscribe(subscriptions);
+
+    const std::string path = "C:\\nowhere\\" + text;
+    const std::string shownPath = "C:\\nowhere\\" + shown;
+    EXPECT_EQ(_FWfopen(path.c_str(), "r", text.c_str(), 42), nullptr);
+    _finddata32_t found;
+    EXPECT_EQ(_FW_findfirst(path.c_str(), &found, text.c_str(), 42), -1);
+    expected += ",_FWfopen, Original,\"" + shownPath + "\",Redirected ,\"" + shownPath + "\" ,mode, r,  source, " +
+                shown + ",line, 42\r\n";
+    expected += ",_FW_findfirst(\"" + shownPath + "\"); w/ _finddata32_t *fileinfo on line " + shown + "-42\r\n";
+  }
+  EXPECT_EQ(ReadFile(logs / "calls.log"), expected);
 }
 
 CHILD_ROLE(FatalError) {

@@ -1,5 +1,7 @@
 #include <regex>
+#include <sstream>
 #include <thread>
+#include <vector>
 
 #include <gmock/gmock.h>
 
@@ -279,6 +281,43 @@ TEST(IniShimLog, RotatesOnceAndRecordsCallsAndFailures) {
                                   R"(Key ,"" ,Value, "NULL",IniFileName, "C:\nowhere\x.ini",source, src\caller,)"));
   EXPECT_THAT(log,
               testing::EndsWith("(469) PersistentKeyValueMapManager::SetValue -- The set operation failed. ::: \n"));
+}
+
+TEST(IniShimLog, ShowsTheCallersControlCharactersInsteadOfBreakingTheEntry) {
+  CONTINUE_IN_FRESH_PROCESS(ProgramWith("IsIniLogOn=1\n"));
+  const fs::path folder = CompanyFolder() / "Log";
+  fs::create_directories(folder);
+  const std::string entry = "src\\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: ";
+  const std::pair<std::string, std::string> kNames[] = {
+      {"s\r\n" + entry, R"(s\r\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
+      {"s\n" + entry, R"(s\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
+      {"s\tk\x1b[2J\x7f\x01", R"(s\tk\x1b[2J\x7f\x01)"},
+  };
+  for (const auto& [name, shown] : kNames) {
+    const std::string file = R"(C:\nowhere\)" + name + ".ini";
+    char value[8];
+    _UtilGetPrivateProfileString(name.c_str(), name.c_str(), name.c_str(), value, sizeof value, file.c_str(),
+                                 name.c_str(), 7);
+    _UtilWritePrivateProfileString(name.c_str(), name.c_str(), name.c_str(), file.c_str(), name.c_str(), 8);
+  }
+
+  std::istringstream entries(ReadFile(folder / "IniShimLogger.txt"));
+  fs::remove_all(folder);
+  const std::regex wholeEntry(
+      R"(src\\\w+ \(\d+\) :  MESSAGE: \d\d/\d\d/\d\d -  \d\d:\d\d:\d\d\t --[^\x00-\x1f\x7f]* ::: )");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(entries, line);) {
+    EXPECT_TRUE(std::regex_match(line, wholeEntry)) << line;
+    lines.push_back(line.substr(line.find("\t --") + 4));
+  }
+  for (const auto& [name, shown] : kNames) {
+    const auto call = [&](const std::string& function, const std::string& label, const std::string& line) {
+      return "," + function + ", Section,\"" + shown + "\",Key ,\"" + shown + "\" ," + label + ", \"" + shown +
+             "\",IniFileName, \"C:\\nowhere\\" + shown + ".ini\",source, " + shown + ",line, " + line + " ::: ";
+    };
+    EXPECT_THAT(lines, testing::Contains(call("_UtilGetPrivateProfileString", "Default", "7")));
+    EXPECT_THAT(lines, testing::Contains(call("_UtilWritePrivateProfileString", "Value", "8")));
+  }
 }
 
 }  // namespace

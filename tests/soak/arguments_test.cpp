@@ -68,12 +68,12 @@ class OddArguments : public ProcessorTest, public testing::WithParamInterface<St
         client_.Preferences()->WasAuthPreferencesObeyed(text, &flag),
     };
     if (GetParam() == State::Redirected) return;
-    EXPECT_THAT(results, testing::Each(Code(GetParam() == State::InSession ? 13 : 12)));
+    EXPECT_THAT(results, testing::Each(GetParam() == State::InSession ? Sdk::kInvalidTicket : Sdk::kNoSession));
   }
 
   void PassAsRequest(BSTR text) {
     EXPECT_EQ(client_->ProcessRequest(client_.ticket.Get(), text, client_.answer.Put()),
-              GetParam() == State::Closed || GetParam() == State::Open ? Code(12) : S_OK);
+              GetParam() == State::Closed || GetParam() == State::Open ? Sdk::kNoSession : S_OK);
     client_->ProcessSubscription(text, client_.answer.Put());
   }
 
@@ -162,7 +162,7 @@ TEST_P(OddArguments, NumbersGetAnAnswer) {
     client_.Preferences()->PutUnattendedModePref(std::bit_cast<FWXMLRPUnattendedModePrefType>(number));
     client_.Preferences()->PutPersonalDataPref(std::bit_cast<FWXMLRPPersonalDataPrefType>(number));
     client_.Preferences()->PutAuthFlags(number);
-    EXPECT_EQ(client_.Open2(number), Code(47));
+    EXPECT_EQ(client_.Open2(number), Sdk::kConnectionTypeNotFound);
     client_.Begin(kDemoFile, number);
     client_.End();
     client_.Begin2(kDemoFile, number);

@@ -18,7 +18,7 @@ void RunSession(Client& client, const std::string& appName = "Ledger") {
   ASSERT_EQ(client.Open(appName), S_OK);
   ASSERT_EQ(client.Begin(), S_OK) << client.LastError();
   EXPECT_EQ(client.Request(), S_OK);
-  EXPECT_EQ(client.Request("no XML"), Code(0));
+  EXPECT_EQ(client.Request("no XML"), Sdk::kParseError);
   EXPECT_EQ(client.End(), S_OK);
   EXPECT_EQ(client.Close(), S_OK);
 }

@@ -125,9 +125,9 @@ TEST(KilledHost, GivesAnErrorAndANewConnectionWorks) {
     client.Connect();
     EXPECT_EQ(client.Request(), S_OK);
     host.Kill();
-    EXPECT_EQ(client.Request(), Code(13));
+    EXPECT_EQ(client.Request(), Sdk::kInvalidTicket);
     client.End();
-    EXPECT_EQ(client.Request(), Code(12));
+    EXPECT_EQ(client.Request(), Sdk::kNoSession);
     EXPECT_EQ(client.Close(), S_OK);
   };
   // Wine keeps pipes, events and memory for every server process that it has met, with or without the module.

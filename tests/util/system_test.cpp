@@ -7,6 +7,7 @@
 
 #include <gmock/gmock.h>
 
+#include "platform/text.h"
 #include "support/files.h"
 #include "support/process.h"
 #include "util/network_info.h"
@@ -168,6 +169,29 @@ TEST(ProcessImage, AnotherProcessIsFoundByIdAndByEitherFormOfItsPath) {
   EXPECT_EQ(pathOf(0x7FFFFFF0, MAX_PATH), "failed");
   bool found = true;
   EXPECT_FALSE(lookup.IsImageRunning(program.string().c_str(), &found) || found);
+}
+
+// The ANSI code page lacks these letters, so the narrow form of the path would name no file.
+TEST(ProcessImage, IsFoundByItsWidePathInAFolderThatTheCodePageCannotSpell) {
+  const std::wstring folder = L"\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b";
+  ASSERT_NE(Platform::ToWide(Platform::ToAnsi(folder)), folder) << "the ANSI code page spells the folder";
+  const fs::path scratch = Testing::MakeScratchFolder();
+  const fs::path program = Testing::CopyThisProgram(scratch / folder / "app.exe");
+  const fs::path started = scratch / "started";
+  auto child = Testing::StartChildRole("Idle", {started.string()}, program);
+  while (!fs::exists(started)) ASSERT_EQ(WaitForSingleObject(child.Handle(), 10), static_cast<DWORD>(WAIT_TIMEOUT));
+  std::wstring expected = scratch.native();
+  for (wchar_t& c : expected) c = static_cast<wchar_t>(std::toupper(c));
+  expected += L"\\\u041f\u0420\u041e\u0413\u0420\u0410\u041c\u041c\u042b\\APP.EXE";
+
+  ProcessImageLookup lookup;
+  for (const bool psapi : {false, true}) {
+    SCOPED_TRACE(psapi ? "PSAPI" : "Toolhelp");
+    ASSERT_TRUE(!psapi || lookup.BindPsapi());
+    TStringW path;
+    ASSERT_TRUE(lookup.GetProcessImagePath(GetProcessId(child.Handle()), path, MAX_PATH));
+    EXPECT_EQ(std::wstring(path.View()), expected);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 namespace SCE {
 namespace {
 
+// A plain pointer rather than a std::unique_ptr, so that the module's exit-time clean-up has nothing to destroy: an
+// engine still alive then is left to the system, like the rest of the process-wide state. Instance and
+// DestroyInstance are its only writers.
 SecureContentEngine* instance = nullptr;
 
 }  // namespace

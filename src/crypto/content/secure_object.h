@@ -69,6 +69,9 @@ class SingleInstance : public Base {
   void Release() final { delete std::exchange(instance_, nullptr); }
 
  private:
+  // A plain pointer rather than a std::unique_ptr, so that the module's exit-time clean-up has nothing to destroy: an
+  // instance still alive then is left to the system, like the rest of the process-wide state. Instance and Release
+  // are its only writers.
   static inline Object* instance_ = nullptr;
 };
 

@@ -86,7 +86,8 @@ HRESULT CheckOpenFile(IHostApplication& host, const SessionRequest& request, std
   return errors.Fail(
       SDKERROR_OTHER_DATA_FILE_OPEN,
       Platform::Format("The currently open company file \"%s\" doesn't match requested company file \"%s\"",
-                       openFile.c_str(), request.fileName.c_str()),
+                       Platform::EscapeControlCharacters(openFile.str()).c_str(),
+                       Platform::EscapeControlCharacters(request.fileName).c_str()),
       {1040, "Wrong Data File Opened - " + openFile.str() + " - "});
 }
 
@@ -94,8 +95,7 @@ HRESULT CheckOpenMode(IHostApplication& host, FWFileMode wanted, ErrorReporter& 
   if (wanted == fwFileOpenDoNotCare) return S_OK;
   long mode = 0;
   if (const HRESULT hr = host.get_CompanyFileOpenMode(&mode); FAILED(hr)) {
-    errors.SetLastErrorText(
-        Site{1084, "Failed on call to get_CurrentOrPreviousCompanyFileName for fwFileOpenDoNotCare"}.Text());
+    errors.SetLastErrorText({1084, "Failed on call to get_CurrentOrPreviousCompanyFileName for fwFileOpenDoNotCare"});
     return FailToGetFileName(errors, hr);
   }
   const FWFileMode opposite = wanted == fwFileOpenSingleUser ? fwFileOpenMultiUser : fwFileOpenSingleUser;
@@ -158,8 +158,8 @@ HRESULT CheckCompanyFileStillOpen(IHostApplication& host, const std::string& fil
   const sdk_string openFile(SUCCEEDED(host.get_CurrentOrPreviousCompanyFileName(name.Put())) ? name.Get() : nullptr);
   if (!openFile.empty() && IsSameFile(fileName.c_str(), openFile.c_str())) return S_OK;
 
-  kProcessorLog.Debug("Open in Begin Session:    " + fileName);
-  kProcessorLog.Debug("Currently open data file: " + openFile.str());
+  kProcessorLog.Debug("Open in Begin Session:    " + Platform::EscapeControlCharacters(fileName));
+  kProcessorLog.Debug("Currently open data file: " + Platform::EscapeControlCharacters(openFile.str()));
   return errors.Fail(SDKERROR_INVALID_TICKET, "The data file requested in BeginSession is no longer open.",
                      {407, "Failed on call to CompareFilePaths: "});
 }

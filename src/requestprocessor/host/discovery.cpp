@@ -82,12 +82,13 @@ HRESULT HostSearch::InspectDataFile() try {
   }
   file_ = GetDataFileInfo(instanceFinder_, request_.fileName);
   if (!file_) {
-    return errors_.Fail(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE,
-                        "Could not open the provided Fenwold data file " + request_.fileName,
-                        {2412, "Failed on SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE - "});
+    return errors_.Fail(
+        SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE,
+        "Could not open the provided Fenwold data file " + Platform::EscapeControlCharacters(request_.fileName),
+        {2412, "Failed on SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE - "});
   }
   fileInfo_ = ReadVersionInfo(file_);
-  LogVersionInfo("File info: \"" + request_.fileName + "\", ", fileInfo_, file_);
+  LogVersionInfo("File info: \"" + Platform::EscapeControlCharacters(request_.fileName) + "\", ", fileInfo_, file_);
   return S_OK;
 } catch (const ComError& error) {
   return ReportDataFileError(errors_, error.Code(), request_.fileName, 2460);
@@ -140,7 +141,8 @@ HRESULT HostSearch::InspectRunningHost() try {
 HRESULT HostSearch::CheckVersions() {
   if (!request_.NamesFile()) return S_OK;
   constexpr SdkError kMismatch = SDKERROR_FW_AND_DATAFILE_VERSIONS_DONT_MATCH;
-  const char* fileName = request_.fileName.c_str();
+  const std::string escapedName = Platform::EscapeControlCharacters(request_.fileName);
+  const char* fileName = escapedName.c_str();
   if (fileInfo_.majorVersion < kFirstSdkVersion) {
     return errors_.Fail(
         kMismatch,
@@ -219,7 +221,7 @@ DWORD HostSearch::FindProcess() const {
   }
   kProcessorLog.Debug(
       Format("Check FW process ID before calling instance finder to find it for major version: %d and Flavor: %s.",
-             fileInfo_.majorVersion, Platform::ToAnsi(fileInfo_.flavor).c_str()));
+             fileInfo_.majorVersion, Platform::EscapeControlCharacters(Platform::ToAnsi(fileInfo_.flavor)).c_str()));
   const Bstr skuName = file_ ? ReadSkuName(file_) : Bstr();
   return FindRunningHostInstance(instanceFinder_, fileInfo_.majorVersion, fileInfo_.flavor, skuName.View());
 }
@@ -291,9 +293,11 @@ SearchResult BeginSessionInternal(const SessionRequest& request, Host& host, Err
 } catch (...) {
   const ComError error = CurrentComError();
   const std::wstring& description = error.Description();
-  const std::string text = "ERROR: " + (description.empty() ? kNoErrorInformation : Platform::ToAnsi(description));
-  kProcessorLog.Error(text);
-  errors.SetLastErrorText(Site{2910, "General Exception Caught - "}.Text(text));
+  // Its own description alone, where the other handlers fall back on the system's message for its code.
+  const HRESULT hr = errors.FailOnException(
+      error.Code(), {2910, "General Exception Caught - "},
+      "ERROR: " + (description.empty() ? kNoErrorInformation
+                                       : Platform::EscapeControlCharacters(Platform::ToAnsi(description))));
   // Some of the host's own codes look like SDK errors, and mean something else.
-  return {error.Code(), SDKERROR_COULD_NOT_START_FW};
+  return {hr, SDKERROR_COULD_NOT_START_FW};
 }

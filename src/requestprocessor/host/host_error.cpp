@@ -77,7 +77,7 @@ std::wstring LogHostError(HRESULT hr, std::string& text) {
       kProcessorLog.Error("error getting error text.");
       return {};
     }
-    text += ", " + description.ToAnsi();
+    text += ", " + Platform::EscapeControlCharacters(description.ToAnsi());
   }
   kProcessorLog.Error(text);
   return std::wstring(description.View());
@@ -87,8 +87,9 @@ HRESULT Post(SdkError code) { return PostSdkError(code, SdkErrorText(code)); }
 
 }  // namespace
 
-HRESULT ReportHostError(HRESULT hr, std::string& text) {
+HRESULT ReportHostError(ErrorReporter& errors, HRESULT hr, std::string text, Site site) {
   const std::wstring description = LogHostError(hr, text);
+  errors.SetLastErrorText(site, text);
   if (const HostError* known = FindHostError(hr)) return Post(known->code);
   if (!description.empty() && hr >= kFirstDescribedError && hr <= kLastDescribedError) {
     return PostSdkError(SDKERROR_HOST_MESSAGE, description);
@@ -96,7 +97,7 @@ HRESULT ReportHostError(HRESULT hr, std::string& text) {
   return Post(SDKERROR_UNEXPECTED);
 }
 
-HRESULT ReportSubscriptionHostError(HRESULT hr, std::string& text) {
+HRESULT ReportSubscriptionHostError(HRESULT hr, std::string text) {
   LogHostError(hr, text);
   const HostError* known = FindHostError(hr);
   return Post(known && known->alsoForSubscriptions ? known->code : SDKERROR_UNEXPECTED);

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "requestprocessor/sdk_error.h"
+
 // Those that the request processor acts on.
 constexpr HRESULT FWW_E_MODALSTATE = 0x8004051F;
 constexpr HRESULT FWW_E_NOT_INITIALIZED = 0x8004052F;
@@ -12,6 +14,7 @@ constexpr HRESULT FWW_E_NO_PERMISSION = 0x80042582;
 constexpr HRESULT FWW_E_AUTO_LOGIN_NOT_ALLOWED = 0x80042585;
 
 // Both append the HRESULT and the host's description (the thread's error information) to the text and log that. They
-// post the SDK error that stands for the failure and give its HRESULT.
-[[nodiscard]] HRESULT ReportHostError(HRESULT hr, std::string& text);
-[[nodiscard]] HRESULT ReportSubscriptionHostError(HRESULT hr, std::string& text);
+// post the SDK error that stands for the failure and give its HRESULT. ReportHostError also keeps the site's text,
+// followed by the logged one, as the last error; subscriptions leave none.
+[[nodiscard]] HRESULT ReportHostError(ErrorReporter& errors, HRESULT hr, std::string text, Site site);
+[[nodiscard]] HRESULT ReportSubscriptionHostError(HRESULT hr, std::string text);

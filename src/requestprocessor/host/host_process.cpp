@@ -67,8 +67,9 @@ DWORD FindRunningHostInstance(const ComPtr<IInstanceFinder>& finder, short major
 
     const auto executable = DescribeExecutable(finder, process.Get());
     const VersionInfo info = ReadVersionInfo(executable);
-    kProcessorLog.Debug(FoundText(id) + Platform::Format(" with major version -> %d and Flavor -> %s",
-                                                         info.majorVersion, Platform::ToAnsi(info.flavor).c_str()));
+    kProcessorLog.Debug(FoundText(id) +
+                        Platform::Format(" with major version -> %d and Flavor -> %s", info.majorVersion,
+                                         Platform::EscapeControlCharacters(Platform::ToAnsi(info.flavor)).c_str()));
     if (info.majorVersion != majorVersion) continue;
     if (ReadSkuName(executable).View() != skuName) return kOtherSkuRunning;
     if (info.flavor == flavor) return id;

@@ -41,6 +41,7 @@ class HostSession {
   bool IsConnected() const { return static_cast<bool>(processor_); }
 
   bool TakesPreferences() const { return static_cast<bool>(processor4_); }
+  // Only for a session that TakesPreferences().
   [[nodiscard]] HRESULT CreateAuthPrefSettings(Platform::ComPtr<SDKAuthPrefSettings>& settings) const;
 
   // These need a connected session.

@@ -18,10 +18,9 @@ ComPtr<IHostApplication> GetHostThroughLocator() {
   return QueryHost<IHostApplication>(AskHost<ComPtr<IUnknown>>(locator, &ICoLocatorClient::SmartGetFenwold));
 }
 
+// The host at hand could not say what it is.
 HRESULT FailToAsk(ErrorReporter& errors, const char* text, Site site) {
-  const HRESULT hr = errors.ReportSdkError(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text);
-  errors.LogAndSetLastErrorText(site.Text());
-  return hr;
+  return errors.FailLoggingSite(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text, site);
 }
 
 HRESULT CompareWithFile(short hostVersion, const Bstr& hostSku, const std::string& fileName, ErrorReporter& errors) {
@@ -29,16 +28,18 @@ HRESULT CompareWithFile(short hostVersion, const Bstr& hostSku, const std::strin
   const auto fileVersion = AskHost<short>(file, &IDataFileInfo::get_MajorVersion);
   const Bstr fileSku = ReadSkuName(file);
   if (hostVersion == fileVersion && VarBstrCmp(hostSku.Get(), fileSku.Get(), LOCALE_USER_DEFAULT, 0) == VARCMP_EQ) {
-    kProcessorLog.Verbose("Opening the provided Fenwold data file with running instance for: " + fileName);
+    kProcessorLog.Verbose("Opening the provided Fenwold data file with running instance for: " +
+                          Platform::EscapeControlCharacters(fileName));
     return S_OK;
   }
 
-  const std::string text = "Could not open the provided Fenwold data file with running instance " + fileName;
-  const HRESULT hr = errors.ReportSdkError(SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text);
-  errors.LogAndSetLastErrorText(Site{883, "Failed on check for flavor "}.Text(
-      Platform::Format("%d::%d == %s::%s - %s", hostVersion, fileVersion, hostSku.ToAnsi().c_str(),
-                       fileSku.ToAnsi().c_str(), text.c_str())));
-  return hr;
+  const std::string text = "Could not open the provided Fenwold data file with running instance " +
+                           Platform::EscapeControlCharacters(fileName);
+  return errors.FailLoggingSite(
+      SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text, {883, "Failed on check for flavor "},
+      Platform::Format("%d::%d == %s::%s - %s", hostVersion, fileVersion,
+                       Platform::EscapeControlCharacters(hostSku.ToAnsi()).c_str(),
+                       Platform::EscapeControlCharacters(fileSku.ToAnsi()).c_str(), text.c_str()));
 }
 
 }  // namespace

@@ -59,8 +59,8 @@ void LogVersionInfo(const std::string& lead, const VersionInfo& info, const ComP
   const auto log = SdkLogFile::Instance();
   if (!log->IsDebugEnabled()) return;
   std::string line = lead + "v" + info.VersionText() + Platform::Format(" (%hd), ", info.dataFileVersion) +
-                     Platform::ToAnsi(info.flavor);
-  if (log->IsVerboseEnabled()) line += ", " + ReadSkuName(source).ToAnsi();
+                     Platform::EscapeControlCharacters(Platform::ToAnsi(info.flavor));
+  if (log->IsVerboseEnabled()) line += ", " + Platform::EscapeControlCharacters(ReadSkuName(source).ToAnsi());
   kProcessorLog.Debug(line);
 }
 
@@ -69,9 +69,9 @@ ComPtr<IDataFileInfo> GetDataFileInfo(const ComPtr<IInstanceFinder>& finder, con
 }
 
 HRESULT ReportDataFileError(ErrorReporter& errors, HRESULT hr, const std::string& fileName, int site) {
-  const std::string text = Platform::Format("%s File Name: \"%s\"", DataFileErrorText(hr), fileName.c_str());
-  const HRESULT result = errors.ReportSdkError(
-      hr == kFileVersionUnknown ? SDKERROR_UNKNOWN_DATA_FILE_VERSION : SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text);
-  errors.LogAndSetLastErrorText(Site{site, "Exception Caught - "}.Text(text));
-  return result;
+  const std::string text = Platform::Format("%s File Name: \"%s\"", DataFileErrorText(hr),
+                                            Platform::EscapeControlCharacters(fileName).c_str());
+  return errors.FailLoggingSite(
+      hr == kFileVersionUnknown ? SDKERROR_UNKNOWN_DATA_FILE_VERSION : SDKERROR_COULD_NOT_OPEN_FW_DATA_FILE, text,
+      {site, "Exception Caught - "}, text);
 }

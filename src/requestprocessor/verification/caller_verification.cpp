@@ -6,7 +6,6 @@
 #include "idl/host.h"
 #include "platform/com_ptr.h"
 #include "requestprocessor/verification/cert_verifier.h"
-#include "requestprocessor/verification/system_calls.h"
 #include "requestprocessor/verification/trusted_signers.h"
 
 namespace {
@@ -45,7 +44,7 @@ CallerCertificate RecordCallerCertificate(const CCertVerifier& verifier, VerifyS
 }
 
 CallerCertificate VerifyProgram(CCertVerifier& verifier, std::string_view applicationName) {
-  std::string path;
+  std::wstring path;
   VerifyStatus status = CCertVerifier::GetCallingExeName(path);
   if (status == VerifyStatus::Valid) status = verifier.Verify(path);
   CallerCertificate program = RecordCallerCertificate(verifier, status, applicationName);
@@ -56,14 +55,14 @@ CallerCertificate VerifyProgram(CCertVerifier& verifier, std::string_view applic
   return program;
 }
 
-std::optional<std::string> AskHostForCallerPath() {
+std::optional<std::wstring> AskHostForCallerPath() {
   Platform::ComPtr<ICallerIdentity> identity;
   Platform::Bstr path;
   if (FAILED(Platform::CreateInstance(CLSID_CallerIdentity, identity)) ||
       FAILED(identity->get_CallerPath(path.Put())) || path.View().empty()) {
     return std::nullopt;
   }
-  return ToAnsiPath(path.View());
+  return std::wstring(path.View());
 }
 
 }  // namespace

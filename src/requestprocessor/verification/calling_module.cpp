@@ -9,7 +9,6 @@
 #include "platform/handle.h"
 #include "platform/lifetime.h"
 #include "platform/module.h"
-#include "requestprocessor/verification/system_calls.h"
 
 namespace {
 
@@ -44,7 +43,7 @@ DWORD64 CALLBACK FindImageBase(HANDLE, DWORD64 address) {
   return reinterpret_cast<DWORD64>(FindModuleOfAddress(address));
 }
 
-std::optional<std::string> WalkToOtherModule(HANDLE process) {
+std::optional<std::wstring> WalkToOtherModule(HANDLE process) {
   CONTEXT context{};
   RtlCaptureContext(&context);
   STACKFRAME64 frame{};
@@ -56,14 +55,16 @@ std::optional<std::string> WalkToOtherModule(HANDLE process) {
                      FindImageBase, nullptr)) {
     const HMODULE module = FindModuleOfAddress(frame.AddrPC.Offset);
     if (!module) break;
-    if (module != Platform::ThisModule()) return ToAnsiPath(Platform::ModulePath(module));
+    if (module == Platform::ThisModule()) continue;
+    std::wstring path = Platform::ModulePath(module);
+    return path.empty() ? std::nullopt : std::optional(std::move(path));
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> FindCallingModule() {
+std::optional<std::wstring> FindCallingModule() {
   const std::lock_guard guard(DbgHelpLock());
   const Platform::KernelHandle process = OwnProcessHandle();
   return process ? WalkToOtherModule(process.Get()) : std::nullopt;

@@ -4,5 +4,5 @@
 #include <string>
 
 // The path of the first other module on this thread's stack. Nothing when the stack ends first, reaches code that
-// belongs to no module, or the path has no ANSI form. Any thread may call it.
-std::optional<std::string> FindCallingModule();
+// belongs to no module, or the module's path cannot be had. Any thread may call it.
+std::optional<std::wstring> FindCallingModule();

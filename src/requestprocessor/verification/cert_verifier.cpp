@@ -56,16 +56,15 @@ HRESULT AskTrustProvider(const std::wstring& path, HANDLE file) {
   return WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &action, &request);
 }
 
-// The lookup takes any module with ".EXE" in its path, and spells the path with look-alike characters if it must.
-bool NamesOwnProgram(const char* path) {
-  return CompareStringOrdinal(Platform::ToWide(path).c_str(), -1, Platform::ModulePath(nullptr).c_str(), -1, TRUE) ==
-         CSTR_EQUAL;
+// The lookup takes any module with ".EXE" in its path.
+bool NamesOwnProgram(const wchar_t* path) {
+  return CompareStringOrdinal(path, -1, Platform::ModulePath(nullptr).c_str(), -1, TRUE) == CSTR_EQUAL;
 }
 
 }  // namespace
 
-VerifyStatus CCertVerifier::GetCallingExeName(std::string& path) {
-  Util::TString image;
+VerifyStatus CCertVerifier::GetCallingExeName(std::wstring& path) {
+  Util::TStringW image;
   if (!ProcessImageLookup().GetProcessImagePath(GetCurrentProcessId(), image, MAX_PATH) ||
       !NamesOwnProgram(image.CStr())) {
     kVerifierLog.Error("Failed getting name of calling exe.");
@@ -83,9 +82,9 @@ VerifyStatus CCertVerifier::GetCallingModule() {
   return VerifyStatus::Unsigned;
 }
 
-VerifyStatus CCertVerifier::VerifyFile(const std::string& path, FileRole role) try {
+VerifyStatus CCertVerifier::VerifyFile(const std::wstring& path, FileRole role) try {
   // Copied first, because the path may be our own GetFileName().
-  auto name = AllocateOrFail<std::string>(path.size(), "Failed allocating memory for name of exe file.");
+  auto name = AllocateOrFail<std::wstring>(path.size(), "Failed allocating memory for name of exe file.");
   std::ranges::copy(path, name.begin());
   Reset();
   path_ = std::move(name);
@@ -106,8 +105,7 @@ VerifyStatus CCertVerifier::VerifyFile(const std::string& path, FileRole role) t
 
 VerifyStatus CCertVerifier::VerifyAuthenticode(HANDLE file, FileRole role) {
   // The signer is read from the first entry, so that must be the one which the trust provider judges.
-  trustResult_ =
-      StartsWithForeignCertificate(file) ? TRUST_E_NOSIGNATURE : AskTrustProvider(Platform::ToWide(path_), file);
+  trustResult_ = StartsWithForeignCertificate(file) ? TRUST_E_NOSIGNATURE : AskTrustProvider(path_, file);
   const auto* outcome = std::ranges::find(kTrustOutcomes, trustResult_, &TrustOutcome::result);
   const bool known = outcome != std::end(kTrustOutcomes);
   if (role == FileRole::EmbeddedModule) {

@@ -12,7 +12,7 @@
 // Every verification first installs pending revocation lists. A failure is a status and a line in the SDK log.
 class CCertVerifier {
  public:
-  [[nodiscard]] VerifyStatus Verify(const std::string& path) { return VerifyFile(path, FileRole::Program); }
+  [[nodiscard]] VerifyStatus Verify(const std::wstring& path) { return VerifyFile(path, FileRole::Program); }
   // Verifies the module that called into this one. Unsigned when the stack shows none.
   [[nodiscard]] VerifyStatus GetCallingModule();
   // These verify the program that is registered as the local server of a class.
@@ -20,7 +20,7 @@ class CCertVerifier {
   [[nodiscard]] VerifyStatus VerifyExeSignatureFromProgID(const std::string& progId);
 
   // The executable of this process, in upper case. Valid, or else NoCallingExe.
-  [[nodiscard]] static VerifyStatus GetCallingExeName(std::string& path);
+  [[nodiscard]] static VerifyStatus GetCallingExeName(std::wstring& path);
 
   // Details alone prove nothing: a revoked certificate has them too. An Invalid signature has none.
   const SignerDetails& Signer() const { return signer_; }
@@ -33,7 +33,7 @@ class CCertVerifier {
   const SignerDetails::Text& GetDescriptionURL() const { return signer_.descriptionUrl; }
   DATE GetIssueDate() const { return signer_.issueDate; }
   DATE GetExpirationDate() const { return signer_.expirationDate; }
-  const std::string& GetFileName() const { return path_; }
+  const std::wstring& GetFileName() const { return path_; }
   // What WinVerifyTrust answered; TRUST_E_NOSIGNATURE when there was nothing to ask it about.
   HRESULT GetTrustResult() const { return trustResult_; }
 
@@ -42,11 +42,11 @@ class CCertVerifier {
   enum class FileRole { Program, EmbeddedModule };
 
   void Reset() { *this = CCertVerifier(); }
-  VerifyStatus VerifyFile(const std::string& path, FileRole role);
+  VerifyStatus VerifyFile(const std::wstring& path, FileRole role);
   VerifyStatus VerifyAuthenticode(HANDLE file, FileRole role);
   VerifyStatus IdentifySigner(HANDLE file);
 
-  std::string path_;
+  std::wstring path_;
   HRESULT trustResult_ = S_OK;
   SignerDetails signer_;
 };

@@ -30,7 +30,10 @@ std::string AllocateText(size_t size, const std::string& what) {
   return AllocateOrFail<std::string>(size, "Failed allocating memory for " + what + " of cert.");
 }
 
-void LogDetail(const std::string& label, const std::string& text) { kVerifierLog.Debug("  " + label + ": " + text); }
+// The names come from the signature, which anyone can write.
+void LogDetail(const std::string& label, const std::string& text) {
+  kVerifierLog.Debug("  " + label + ": " + Platform::EscapeControlCharacters(text));
+}
 
 std::string ReadSimpleName(const CERT_CONTEXT& certificate, const Party& party) {
   const auto read = [&](char* buffer, DWORD size) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/file.h"
+#include "platform/text.h"
 #include "productdata/app_param_utility.h"
 #include "requestprocessor/verification/system_calls.h"
 
@@ -26,7 +27,7 @@ std::optional<std::string> FindProductFolder(const std::string& entry, AccessMod
 }
 
 std::vector<std::string> FindCrlFiles(const std::string& folder) {
-  kLog.Debug("CRL path is: " + folder);
+  kLog.Debug("CRL path is: " + Platform::EscapeControlCharacters(folder));
   const std::string pattern = folder + "*.crl";
   WIN32_FIND_DATAA found;
   const Platform::FindHandle search(FindFirstFileA(pattern.c_str(), &found));
@@ -86,7 +87,8 @@ void CCRLInstaller::AddProductFolders(AccessMode view) {
 
 CrlResult CCRLInstaller::InstallFile(const std::string& path) const {
   const CrlResult result = AddCrlFile(path);
-  kLog.Debug((result == CrlResult::Added ? "Added CRL file " : "Failed to add CRL file ") + path);
+  kLog.Debug((result == CrlResult::Added ? "Added CRL file " : "Failed to add CRL file ") +
+             Platform::EscapeControlCharacters(path));
   if (result == CrlResult::Added || result == CrlResult::NotACrl) DeleteFileA(path.c_str());
   return result;
 }
@@ -95,7 +97,7 @@ CrlResult CCRLInstaller::AddCrlFile(const std::string& path) const try {
   const Platform::KernelHandle file = OpenForReading(kLog, path);
   if (!file) return CrlResult::CannotOpen;
   if (const auto encoded = Platform::ReadWholeFile(file.Get())) return AddCrl(*encoded);
-  kLog.Error("Error reading file " + path + ".");
+  kLog.Error("Error reading file " + Platform::EscapeControlCharacters(path) + ".");
   return CrlResult::CannotRead;
 } catch (const std::bad_alloc&) {
   kLog.Error("Failed allocating memory for encoded CRL.");

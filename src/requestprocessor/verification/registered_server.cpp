@@ -11,11 +11,12 @@ namespace {
 
 constexpr SdkLogSource kLog("VerifyExeSignatureFromCLSID :: ");
 
-// The default value of a key under HKEY_CLASSES_ROOT; nothing only when the key is missing.
-std::optional<std::string> ReadClassKey(const std::string& path) {
+// The default value of a key under HKEY_CLASSES_ROOT; nothing only when the key is missing. It stays wide, because it
+// may name a program in a folder that the ANSI code page cannot spell.
+std::optional<std::wstring> ReadClassKey(const std::string& path) {
   Platform::RegistryKey key;
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, path.c_str(), 0, KEY_READ, key.Put()) != ERROR_SUCCESS) return std::nullopt;
-  return Platform::ToAnsi(Platform::ReadRegistryText(key.Get(), L"", nullptr).value_or(L""));
+  return Platform::ReadRegistryText(key.Get(), L"", nullptr).value_or(L"");
 }
 
 bool HasWow64() {
@@ -26,7 +27,7 @@ bool HasWow64() {
   return false;
 }
 
-std::optional<std::string> ReadServerCommand(const std::string& classId) {
+std::optional<std::wstring> ReadServerCommand(const std::string& classId) {
   const std::string path = "CLSID\\" + classId + "\\LocalServer32";
   if (auto command = ReadClassKey(path)) return command;
   kLog.Warning("key not found, trying in Wow6432 hive");
@@ -41,16 +42,16 @@ std::optional<std::string> ReadServerCommand(const std::string& classId) {
 }
 
 // A quote that comes later opens an argument, which must not be verified in the program's place.
-std::string ProgramOf(const std::string& command) {
-  constexpr std::string_view kExtension = ".EXE";
-  sdk_string upperCase;
-  sdk_string(command).append_upper_case_to(upperCase);
-  const size_t extension = upperCase.str().find(kExtension);
-  if (const size_t quote = command.find('"'); quote < extension) {
-    const std::string quoted = command.substr(quote + 1);
-    return quoted.substr(0, quoted.find('"'));
+std::wstring ProgramOf(const std::wstring& command) {
+  constexpr std::wstring_view kExtension = L".EXE";
+  std::wstring upperCase = command;
+  CharUpperBuffW(upperCase.data(), static_cast<DWORD>(upperCase.size()));
+  const size_t extension = upperCase.find(kExtension);
+  if (const size_t quote = command.find(L'"'); quote < extension) {
+    const std::wstring quoted = command.substr(quote + 1);
+    return quoted.substr(0, quoted.find(L'"'));
   }
-  return extension == std::string::npos ? command : command.substr(0, extension + kExtension.size());
+  return extension == std::wstring::npos ? command : command.substr(0, extension + kExtension.size());
 }
 
 }  // namespace
@@ -58,11 +59,12 @@ std::string ProgramOf(const std::string& command) {
 VerifyStatus CCertVerifier::VerifyExeSignatureFromCLSID(const std::string& classId) {
   const auto command = ReadServerCommand(classId);
   if (!command) return VerifyStatus::NoServerKey;
-  kVerifierLog.Verbose("The listener for the callback is: " + *command);
+  kVerifierLog.Verbose("The listener for the callback is: " +
+                       Platform::EscapeControlCharacters(Platform::ToAnsi(*command)));
   return Verify(ProgramOf(*command));
 }
 
 VerifyStatus CCertVerifier::VerifyExeSignatureFromProgID(const std::string& progId) {
   const auto classId = ReadClassKey(progId + "\\ClsID");
-  return classId ? VerifyExeSignatureFromCLSID(*classId) : VerifyStatus::NoServerKey;
+  return classId ? VerifyExeSignatureFromCLSID(Platform::ToAnsi(*classId)) : VerifyStatus::NoServerKey;
 }

@@ -3,7 +3,6 @@
 
 #include "platform/windows.h"
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,14 +17,18 @@ inline void LogWin32Error(const SdkLogSource& log, std::string_view text) {
   log.Error(std::string(text) + "  " + error.Message());
 }
 
-// Nothing when the code page lacks one of the characters: the look-alike put in its place would name another file.
-inline std::optional<std::string> ToAnsiPath(std::wstring_view path) {
-  std::string ansi = Platform::ToAnsi(path);
-  if (Platform::ToWide(ansi) != path) return std::nullopt;
-  return ansi;
+// Nobody can change the file while it is open. A failure is logged. The callers' files are opened by their wide paths:
+// the ANSI code page cannot spell every folder, and the look-alike put in place of a missing character would name
+// another file.
+inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::wstring& path) {
+  Platform::KernelHandle file(
+      CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) log.Error("Error opening " + Platform::EscapeControlCharacters(Platform::ToAnsi(path)) + " for reading.");
+  return file;
 }
 
-// Nobody can change the file while it is open. A failure is logged.
+// The same for a path that a narrow file function gave, spelled in the code page of those functions, which a client
+// may have made the OEM one.
 inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::string& path) {
   Platform::KernelHandle file(
       CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -6,7 +6,6 @@
 #include <array>
 #include <cstring>
 
-#include "platform/path.h"
 #include "platform/text.h"
 #include "util/cstring.h"
 
@@ -63,7 +62,7 @@ constexpr TrustedSigner kTrustedSigners[] = {
     },
 };
 
-constexpr Choices kWebConnectorPrograms = {"FWWebConnector.exe", "Varnik.FWDT.Webconnector.Application.exe"};
+constexpr const wchar_t* kWebConnectorPrograms[] = {L"FWWebConnector.exe", L"Varnik.FWDT.Webconnector.Application.exe"};
 
 const unsigned char* Multibyte(const char* text) { return reinterpret_cast<const unsigned char*>(text); }
 
@@ -91,12 +90,14 @@ bool IsTrustedSigner(const SignerDetails& signer, std::string_view applicationNa
   return false;
 }
 
-bool IsTrustedWebConnector(const SignerDetails& signer, const std::string& programPath) {
-  const size_t folderLength = Platform::FolderLength(programPath);
+bool IsTrustedWebConnector(const SignerDetails& signer, std::wstring_view programPath) {
+  // The position after the last backslash, or 0 when there is none.
+  const size_t folderLength = programPath.find_last_of(L'\\') + 1;
   if (folderLength <= 1 || !IsSignedBy(signer, kDeveloperNetwork)) return false;
-  const char* fileName = &programPath[folderLength];
-  return AnyFits(kWebConnectorPrograms,
-                 [&](const char* name) { return Util::StrCompare(fileName, name, Util::kIgnoreCase) == 0; });
+  const std::wstring fileName(programPath.substr(folderLength));
+  return std::ranges::any_of(kWebConnectorPrograms, [&](const wchar_t* name) {
+    return Util::StrCompareW(fileName.c_str(), name, Util::kIgnoreCase) == 0;
+  });
 }
 
 bool IsTrustedSignerName(VerifyStatus status, std::wstring_view name) {

@@ -13,7 +13,7 @@
 bool IsTrustedSigner(const SignerDetails& signer, std::string_view applicationName);
 
 // Our own web connector, known by its signer and its file name.
-bool IsTrustedWebConnector(const SignerDetails& signer, const std::string& programPath);
+bool IsTrustedWebConnector(const SignerDetails& signer, std::wstring_view programPath);
 
 // Whether an Unsigned or Invalid file bears exactly the name of one of the trusted signers.
 bool IsTrustedSignerName(VerifyStatus status, std::wstring_view name);

@@ -10,7 +10,8 @@
 
 inline constexpr SdkLogSource kVerifierLog("CertVerifier");
 
-// Logged by the time it is thrown.
+// Logged by the time it is thrown, through the calls below, except for a file without certificates and a certificate
+// entry without data: those two have no line of their own.
 struct VerifyFailure {
   VerifyStatus status;
 };

@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "crypto/support/statuses.h"
+
 namespace Testing {
 
 // Sees the blocks allocated during its life. One at a time, on one thread.
@@ -38,6 +40,6 @@ class AllocationWatch {
 
 // Runs the scenario once for each allocation it makes, failing that one, and expects `noMemory` as its answer; then
 // expects 0 from an undisturbed run. No run may leak a block or free one unwiped.
-void ExpectSurvivesFailedAllocations(const std::function<int()>& scenario, int noMemory = 518);
+void ExpectSurvivesFailedAllocations(const std::function<int()>& scenario, int noMemory = kNoMemory);
 
 }  // namespace Testing

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/cipher/aes.h"
 #include "crypto/toolkit/cipher/aes_block.h"
@@ -67,7 +68,7 @@ TEST(Aes, GivesTheVectorsOfFips197InEveryVariant) {
     const CkMethodRecord* const methods[] = {&(*pair)[0], &(*pair)[1], nullptr};
     const CkKeyHolder fixedKey = MakeByteKey(First(key, length));
     const CkAlgorithmHolder encryptor = MakeAlgorithm(padded, kZeroIv), decryptor = MakeAlgorithm(unpadded, kZeroIv);
-    EXPECT_EQ(CkEncryptBegin(encryptor.Get(), fixedKey.Get(), kCkEncryptMethods, nullptr), 545);
+    EXPECT_EQ(CkEncryptBegin(encryptor.Get(), fixedKey.Get(), kCkEncryptMethods, nullptr), kNoMethod);
     ASSERT_EQ(CkEncryptBegin(encryptor.Get(), fixedKey.Get(), methods, nullptr), 0);
     ASSERT_EQ(CkDecryptBegin(decryptor.Get(), fixedKey.Get(), methods, nullptr), 0);
     const Bytes cipher = Encrypt(encryptor.Get(), plain).output;
@@ -80,8 +81,9 @@ TEST(Aes, GivesTheVectorsOfFips197InEveryVariant) {
 // Under AddressSanitizer this also shows that the schedule stays within the key.
 TEST(Aes, AKeyThatEndsInsideAWordIsAcceptedButProcessesNothing) {
   for (const size_t length : {13, 14, 15, 21, 22, 23, 29, 30, 31}) {
-    EXPECT_EQ(Encrypt(Encryptor(CkParamAesCbcPad, kZeroIv, Bytes(length)).Get(), {}).status, 534) << length;
-    EXPECT_EQ(Decrypt(Decryptor(CkParamAesCbcPad, kZeroIv, Bytes(length)).Get(), Bytes(16)).status, 534) << length;
+    EXPECT_EQ(Encrypt(Encryptor(CkParamAesCbcPad, kZeroIv, Bytes(length)).Get(), {}).status, kUnsupported) << length;
+    EXPECT_EQ(Decrypt(Decryptor(CkParamAesCbcPad, kZeroIv, Bytes(length)).Get(), Bytes(16)).status, kUnsupported)
+        << length;
   }
 }
 
@@ -171,10 +173,10 @@ TEST(Rc4, ConsumesNothingWithoutRoomAndIsSpentAfterEnd) {
   const CkAlgorithmHolder cipher = Encryptor(CkParamRc4, nullptr, FromHex("0102030405"));
   uint8_t bytes[4] = {};
   uint32_t length = 0;
-  EXPECT_EQ(CkEncryptAdd(cipher.Get(), bytes, &length, 3, bytes, 4, nullptr, nullptr), 536);
+  EXPECT_EQ(CkEncryptAdd(cipher.Get(), bytes, &length, 3, bytes, 4, nullptr, nullptr), kOutputTooSmall);
   EXPECT_EQ(ToHex(Encrypt(cipher.Get(), Bytes(4)).output), "b2396305");
-  EXPECT_EQ(Encrypt(cipher.Get(), Bytes(4)).status, 534);
-  EXPECT_EQ(Encrypt(cipher.Get(), {}).status, 534);
+  EXPECT_EQ(Encrypt(cipher.Get(), Bytes(4)).status, kUnsupported);
+  EXPECT_EQ(Encrypt(cipher.Get(), {}).status, kUnsupported);
 }
 
 TEST(Rc4, ContinuesFromAnEncodedStateUnlessItIsUnsound) {
@@ -195,13 +197,13 @@ TEST(Rc4, ContinuesFromAnEncodedStateUnlessItIsUnsound) {
     return Encrypt(resumed.Get(), Bytes(4));
   };
   EXPECT_EQ(ToHex(resume(&encoding, 0).output), "f03dc027");
-  EXPECT_EQ(resume(nullptr, 513).status, 514);
+  EXPECT_EQ(resume(nullptr, kOutOfRange).status, kNotBegun);
   // The tag, the keyed flag, i, j, and the first and last entry of the permutation.
   for (const size_t offset : {0, 9, 273, 277, 281, 1301}) {
     Bytes broken(encoding.begin(), encoding.end());
     broken[offset] = 1;
     const CkBytes state = CkBytesOf(broken);
-    EXPECT_EQ(resume(&state, 513).status, 514) << offset;
+    EXPECT_EQ(resume(&state, kOutOfRange).status, kNotBegun) << offset;
   }
 
   ExpectSurvivesFailedAllocations([&] {
@@ -216,13 +218,27 @@ TEST(Ciphers, RefuseBadParametersAndKeys) {
   const CkRc5Params rc5Most = {16, 255, 32, kZeroIv}, rc5Rounds = {16, 256, 32, kZeroIv};
   const CkRc5Params rc5Version = {17, 12, 32, kZeroIv}, rc5Word = {16, 12, 64, kZeroIv};
   const std::tuple<CkParamType, const void*, size_t, int> cases[] = {
-      {CkParamAesCbc, nullptr, 16, 513},    {CkParamAesCbc, kZeroIv, 0, 528},     {CkParamAesCbc, kZeroIv, 12, 528},
-      {CkParamAesCbc, kZeroIv, 17, 528},    {CkParamAesCbc, kZeroIv, 28, 528},    {CkParamAesCbc, kZeroIv, 33, 528},
-      {CkParamRc2Cbc, &rc2Beyond, 8, 513},  {CkParamRc2Cbc, &rc2None, 8, 535},    {CkParamRc2Cbc, &rc2Most, 0, 535},
-      {CkParamRc2Cbc, &rc2Most, 128, 0},    {CkParamRc2Cbc, &rc2Most, 129, 535},  {CkParamRc5Cbc, &rc5Rounds, 8, 541},
-      {CkParamRc5Cbc, &rc5Version, 8, 541}, {CkParamRc5CbcPad, &rc5Word, 8, 541}, {CkParamRc5Cbc, &rc5Most, 0, 0},
-      {CkParamRc5Cbc, &rc5Most, 255, 0},    {CkParamRc5Cbc, &rc5Most, 256, 535},  {CkParamRc4, nullptr, 0, 528},
-      {CkParamRc4, nullptr, 256, 0},        {CkParamRc4, nullptr, 257, 528},      {CkParamDesEde3Cbc, kZeroIv, 16, 542},
+      {CkParamAesCbc, nullptr, 16, kOutOfRange},
+      {CkParamAesCbc, kZeroIv, 0, kBadKeyLength},
+      {CkParamAesCbc, kZeroIv, 12, kBadKeyLength},
+      {CkParamAesCbc, kZeroIv, 17, kBadKeyLength},
+      {CkParamAesCbc, kZeroIv, 28, kBadKeyLength},
+      {CkParamAesCbc, kZeroIv, 33, kBadKeyLength},
+      {CkParamRc2Cbc, &rc2Beyond, 8, kOutOfRange},
+      {CkParamRc2Cbc, &rc2None, 8, kMissingParameter},
+      {CkParamRc2Cbc, &rc2Most, 0, kMissingParameter},
+      {CkParamRc2Cbc, &rc2Most, 128, 0},
+      {CkParamRc2Cbc, &rc2Most, 129, kMissingParameter},
+      {CkParamRc5Cbc, &rc5Rounds, 8, kParamsNotSupported},
+      {CkParamRc5Cbc, &rc5Version, 8, kParamsNotSupported},
+      {CkParamRc5CbcPad, &rc5Word, 8, kParamsNotSupported},
+      {CkParamRc5Cbc, &rc5Most, 0, 0},
+      {CkParamRc5Cbc, &rc5Most, 255, 0},
+      {CkParamRc5Cbc, &rc5Most, 256, kMissingParameter},
+      {CkParamRc4, nullptr, 0, kBadKeyLength},
+      {CkParamRc4, nullptr, 256, 0},
+      {CkParamRc4, nullptr, 257, kBadKeyLength},
+      {CkParamDesEde3Cbc, kZeroIv, 16, kKeyDataNotSupported},
   };
   for (const auto& row : cases) {
     const auto& [type, params, keyLength, expected] = row;
@@ -238,12 +254,12 @@ TEST(Ciphers, RefuseBadParametersAndKeys) {
 TEST(Cbc, APartialBlockFailsAtEndAndTheNextMessageStartsAfresh) {
   const CkAlgorithmHolder encryptor = Encryptor(CkParamAesCbc, kIv.data());
   const Outcome cut = Encrypt(encryptor.Get(), First(kPlain, 20));
-  EXPECT_EQ(cut.status, 525);
+  EXPECT_EQ(cut.status, kBadLength);
   EXPECT_EQ(cut.output, First(kCipher, 16));
   EXPECT_EQ(Encrypt(encryptor.Get(), kPlain).output, kCipher);
 
   const CkAlgorithmHolder decryptor = Decryptor(CkParamAesCbc, kIv.data());
-  EXPECT_EQ(Decrypt(decryptor.Get(), First(kCipher, 20)).status, 525);
+  EXPECT_EQ(Decrypt(decryptor.Get(), First(kCipher, 20)).status, kBadLength);
   EXPECT_EQ(Decrypt(decryptor.Get(), kCipher).output, kPlain);
 }
 
@@ -253,16 +269,17 @@ TEST(Cbc, ARefusedUpdateConsumesNothing) {
   uint8_t out[48];
   uint32_t length = 0;
   ASSERT_EQ(CkEncryptAdd(encryptor.Get(), out, &length, 0, kPlain.data(), 5, nullptr, nullptr), 0);
-  EXPECT_EQ(CkEncryptAdd(encryptor.Get(), out, &length, 31, &kPlain[5], 30, nullptr, nullptr), 536);
+  EXPECT_EQ(CkEncryptAdd(encryptor.Get(), out, &length, 31, &kPlain[5], 30, nullptr, nullptr), kOutputTooSmall);
   EXPECT_EQ(length, 32u);
   // With the five bytes that are held, this length wraps in 32 bits.
-  EXPECT_EQ(CkEncryptAdd(encryptor.Get(), out, &length, UINT32_MAX, &kPlain[5], UINT32_MAX, nullptr, nullptr), 536);
-  EXPECT_EQ(CkEncryptEnd(encryptor.Get(), out, &length, 15, nullptr, nullptr), 536);
+  EXPECT_EQ(CkEncryptAdd(encryptor.Get(), out, &length, UINT32_MAX, &kPlain[5], UINT32_MAX, nullptr, nullptr),
+            kOutputTooSmall);
+  EXPECT_EQ(CkEncryptEnd(encryptor.Get(), out, &length, 15, nullptr, nullptr), kOutputTooSmall);
   const Bytes cipher = Encrypt(encryptor.Get(), {kPlain.begin() + 5, kPlain.end()}).output;
   ASSERT_EQ(cipher.size(), 64u);
   EXPECT_EQ(First(cipher, 48), kCipher);
 
-  EXPECT_EQ(CkDecryptAdd(decryptor.Get(), out, &length, 47, cipher.data(), 64, nullptr, nullptr), 536);
+  EXPECT_EQ(CkDecryptAdd(decryptor.Get(), out, &length, 47, cipher.data(), 64, nullptr, nullptr), kOutputTooSmall);
   EXPECT_EQ(length, 0u);
   EXPECT_EQ(Decrypt(decryptor.Get(), cipher).output, kPlain);
 }
@@ -397,20 +414,20 @@ TEST(Padding, FaultsAreToldApart) {
   for (const auto& [padded, unpadded, params, block] : kPaddings) {
     const CkAlgorithmHolder decryptor = Decryptor(padded, params), raw = Encryptor(unpadded, params);
     for (const size_t length : {0, block - 1, block + 1})
-      EXPECT_EQ(Decrypt(decryptor.Get(), Bytes(length)).status, 525);
+      EXPECT_EQ(Decrypt(decryptor.Get(), Bytes(length)).status, kBadLength);
 
     std::vector<Bytes> lastBlocks = {Bytes(block, 0), Bytes(block, block + 1), Bytes(block, 3), Bytes(block, block)};
     lastBlocks[2][block - 2] = 2;
     lastBlocks[3][0] = 0;
     for (const Bytes& last : lastBlocks) {
-      EXPECT_EQ(Decrypt(decryptor.Get(), Encrypt(raw.Get(), last).output).status, 524) << ToHex(last);
+      EXPECT_EQ(Decrypt(decryptor.Get(), Encrypt(raw.Get(), last).output).status, kBadData) << ToHex(last);
     }
 
     const Bytes cipher = Encrypt(raw.Get(), Bytes(block, 1)).output;
     Bytes out(block - 2);
     uint32_t length = 0;
     ASSERT_EQ(CkDecryptAdd(decryptor.Get(), nullptr, &length, 0, cipher.data(), block, nullptr, nullptr), 0);
-    EXPECT_EQ(CkDecryptEnd(decryptor.Get(), out.data(), &length, out.size(), nullptr, nullptr), 536);
+    EXPECT_EQ(CkDecryptEnd(decryptor.Get(), out.data(), &length, out.size(), nullptr, nullptr), kOutputTooSmall);
     EXPECT_EQ(length, block - 1u);
   }
 }
@@ -418,7 +435,7 @@ TEST(Padding, FaultsAreToldApart) {
 TEST(IvUpdate, TakesEffectAtTheNextEndOrBeginAndReadsBack) {
   const CkAlgorithmHolder cipher = Encryptor(CkParamAesCbcPad, kZeroIv);
   const Bytes underZeroIv = Encrypt(cipher.Get(), kPlain).output;
-  EXPECT_EQ(CkAlgorithmSetParams(cipher.Get(), CkParamIvUpdate8, kIv.data()), 515);
+  EXPECT_EQ(CkAlgorithmSetParams(cipher.Get(), CkParamIvUpdate8, kIv.data()), kNotBound);
   ASSERT_EQ(CkAlgorithmSetParams(cipher.Get(), CkParamIvUpdate16, kIv.data()), 0);
   EXPECT_EQ(Encrypt(cipher.Get(), kPlain).output, underZeroIv);
   EXPECT_EQ(First(Encrypt(cipher.Get(), kPlain).output, 48), kCipher);
@@ -428,7 +445,7 @@ TEST(IvUpdate, TakesEffectAtTheNextEndOrBeginAndReadsBack) {
 
   const Bytes key = FromHex("0102030405060708"), iv = key;
   const CkAlgorithmHolder rc5 = MakeAlgorithm(CkParamRc5Cbc, &kRc5);
-  EXPECT_EQ(CkAlgorithmSetParams(rc5.Get(), CkParamIvUpdate16, kIv.data()), 515);
+  EXPECT_EQ(CkAlgorithmSetParams(rc5.Get(), CkParamIvUpdate16, kIv.data()), kNotBound);
   ASSERT_EQ(CkAlgorithmSetParams(rc5.Get(), CkParamIvUpdate8, iv.data()), 0);
   ASSERT_EQ(CkDecryptBegin(rc5.Get(), MakeByteKey(key).Get(), kCkDecryptMethods, nullptr), 0);
   EXPECT_EQ(ToHex(Decrypt(rc5.Get(), FromHex("921f12485373b4f7")).output), "1020304050607080");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/digest/md5.h"
 #include "crypto/toolkit/digest/sha1.h"
@@ -83,7 +84,7 @@ TEST(Digests, TooLittleRoomLosesNothing) {
     Bytes output(room);
     uint32_t length = 0;
     ASSERT_EQ(CkDigestAdd(digest.Get(), message.data(), message.size(), nullptr), 0);
-    EXPECT_EQ(CkDigestEnd(digest.Get(), output.data(), &length, room, nullptr), 536);
+    EXPECT_EQ(CkDigestEnd(digest.Get(), output.data(), &length, room, nullptr), kOutputTooSmall);
     EXPECT_EQ(length, reported);
     EXPECT_EQ(Digest(digest.Get(), {}).output, Digest(BeginDigest(type).Get(), message).output);
   }
@@ -131,7 +132,8 @@ TEST(DigestState, RefusesWhatWasNotEncoded) {
     broken[2].push_back(0);
     broken[3][7] ^= 1;
     broken[4][layout.checkedCount] = 64;
-    for (const Bytes& state : broken) EXPECT_EQ(Continue(layout.type, state, Bytes(100)).status, 513) << ToHex(state);
+    for (const Bytes& state : broken)
+      EXPECT_EQ(Continue(layout.type, state, Bytes(100)).status, kOutOfRange) << ToHex(state);
   }
 }
 

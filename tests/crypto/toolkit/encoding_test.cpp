@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/encoding/base64.h"
 #include "crypto/toolkit/encoding/secret_sharing.h"
@@ -41,9 +42,9 @@ TEST(Base64, ConvertsBothWaysHoweverItIsFed) {
 
 TEST(Base64, RefusesMalformedText) {
   using namespace std::string_view_literals;
-  const std::pair<std::string_view, int> cases[] = {{"YWI", 525},     {"YWJjY", 525},    {"Y=Jj", 524},
-                                                    {"====", 524},    {"YWI=YWJj", 524}, {"YW-j", 524},
-                                                    {"YW\xC1j", 524}, {"YWJj\0"sv, 524}};
+  const std::pair<std::string_view, int> cases[] = {{"YWI", kBadLength},   {"YWJjY", kBadLength},  {"Y=Jj", kBadData},
+                                                    {"====", kBadData},    {"YWI=YWJj", kBadData}, {"YW-j", kBadData},
+                                                    {"YW\xC1j", kBadData}, {"YWJj\0"sv, kBadData}};
   for (const auto& [text, status] : cases) EXPECT_EQ(DecodeText(text).status, status) << text;
 }
 
@@ -53,15 +54,15 @@ TEST(Base64, WritesNothingBeyondTheRoomItIsGiven) {
   Bytes out(3);
   uint32_t length = 0;
   ASSERT_EQ(CkEncodeBegin(codec.Get()), 0);
-  EXPECT_EQ(CkEncodeAdd(codec.Get(), out.data(), &length, 3, text.data(), 3), 536);
-  EXPECT_EQ(CkEncodeAdd(codec.Get(), out.data(), &length, 3, text.data(), 0xC0000000), 536) << "wraps to 0";
+  EXPECT_EQ(CkEncodeAdd(codec.Get(), out.data(), &length, 3, text.data(), 3), kOutputTooSmall);
+  EXPECT_EQ(CkEncodeAdd(codec.Get(), out.data(), &length, 3, text.data(), 0xC0000000), kOutputTooSmall) << "wraps to 0";
   EXPECT_EQ(CkEncodeAdd(codec.Get(), out.data(), &length, 3, text.data(), 1), 0);
-  EXPECT_EQ(CkEncodeEnd(codec.Get(), out.data(), &length, 3), 536);
+  EXPECT_EQ(CkEncodeEnd(codec.Get(), out.data(), &length, 3), kOutputTooSmall);
   EXPECT_EQ(out, Bytes(3));
 
   ASSERT_EQ(CkDecodeBegin(codec.Get()), 0);
-  EXPECT_EQ(CkDecodeAdd(codec.Get(), out.data(), &length, 2, text.data(), 8), 536);
-  EXPECT_EQ(CkDecodeEnd(codec.Get(), out.data(), &length, 2), 536);
+  EXPECT_EQ(CkDecodeAdd(codec.Get(), out.data(), &length, 2, text.data(), 8), kOutputTooSmall);
+  EXPECT_EQ(CkDecodeEnd(codec.Get(), out.data(), &length, 2), kOutputTooSmall);
   EXPECT_EQ(out, Bytes(3));
 }
 
@@ -122,7 +123,7 @@ TEST_F(SecretSharing, AnyThreeOfFiveSharesRecombine) {
       for (const Bytes& c : shares) {
         const bool distinct = a != b && b != c && a != c;
         const Outcome combined = Combine(3, {a, b, c});
-        EXPECT_EQ(combined.status, distinct ? 0 : 524);
+        EXPECT_EQ(combined.status, distinct ? 0 : kBadData);
         EXPECT_EQ(combined.output, distinct ? secret_ : Bytes());
       }
     }
@@ -130,11 +131,11 @@ TEST_F(SecretSharing, AnyThreeOfFiveSharesRecombine) {
 }
 
 TEST_F(SecretSharing, ThresholdAndShareCountStayWithinTheField) {
-  EXPECT_EQ(StartSplit(1), 513);
-  EXPECT_EQ(StartSplit(256), 513);
+  EXPECT_EQ(StartSplit(1), kOutOfRange);
+  EXPECT_EQ(StartSplit(256), kOutOfRange);
   const Bytes secret = {0x42};
   const std::vector<Bytes> shares = Split(255, 255, secret);
-  EXPECT_EQ(NextShare(secret).status, 544);
+  EXPECT_EQ(NextShare(secret).status, kBadShareCount);
   EXPECT_EQ(Combine(255, shares).output, secret);
 }
 
@@ -145,24 +146,24 @@ TEST_F(SecretSharing, SplittingChecksItsArguments) {
   const auto add = [&](uint32_t* outputLength, uint32_t room, uint32_t secretLength, CkAlgorithm* random) {
     return CkEncryptAdd(splitter_.Get(), out, outputLength, room, secret_.data(), secretLength, random, nullptr);
   };
-  EXPECT_EQ(add(nullptr, 8, 0, random_.Get()), 524);
-  EXPECT_EQ(add(nullptr, 8, 7, random_.Get()), 548);
-  EXPECT_EQ(add(&length, 8, 7, nullptr), 539);
-  EXPECT_EQ(add(&length, 8, 7, MakeAlgorithm(CkParamRandomSha1).Get()), 538);
-  EXPECT_EQ(add(&length, 8, 0x80000001, random_.Get()), 518) << "the size of the coefficients wraps";
-  EXPECT_EQ(add(&length, 7, 7, random_.Get()), 536);
+  EXPECT_EQ(add(nullptr, 8, 0, random_.Get()), kBadData);
+  EXPECT_EQ(add(nullptr, 8, 7, random_.Get()), kNullArgument);
+  EXPECT_EQ(add(&length, 8, 7, nullptr), kInvalidRandom);
+  EXPECT_EQ(add(&length, 8, 7, MakeAlgorithm(CkParamRandomSha1).Get()), kRandomNotBegun);
+  EXPECT_EQ(add(&length, 8, 0x80000001, random_.Get()), kNoMemory) << "the size of the coefficients wraps";
+  EXPECT_EQ(add(&length, 7, 7, random_.Get()), kOutputTooSmall);
   EXPECT_EQ(add(&length, 8, 7, random_.Get()), 0);
-  EXPECT_EQ(add(&length, 8, 6, random_.Get()), 524);
-  EXPECT_EQ(NextShare(Bytes(secret_)).status, 524);
+  EXPECT_EQ(add(&length, 8, 6, random_.Get()), kBadData);
+  EXPECT_EQ(NextShare(Bytes(secret_)).status, kBadData);
   EXPECT_EQ(NextShare(secret_).status, 0);
-  EXPECT_EQ(EndSplit(), 544);
+  EXPECT_EQ(EndSplit(), kBadShareCount);
 }
 
 TEST_F(SecretSharing, CombiningNeedsTheThresholdAndIgnoresTheRest) {
   const std::vector<Bytes> shares = Split(3, 3, secret_);
-  EXPECT_EQ(Combine(3, {shares[0], shares[1]}).status, 543);
-  EXPECT_EQ(Combine(3, {shares[0], Bytes(3, 9)}).status, 525);
-  EXPECT_EQ(Combine(3, {shares[0], {}}).status, 524);
+  EXPECT_EQ(Combine(3, {shares[0], shares[1]}).status, kTooFewShares);
+  EXPECT_EQ(Combine(3, {shares[0], Bytes(3, 9)}).status, kBadLength);
+  EXPECT_EQ(Combine(3, {shares[0], {}}).status, kBadData);
   EXPECT_EQ(Combine(3, {shares[0], shares[1], shares[2], Bytes(3, 9)}).output, secret_);
 }
 

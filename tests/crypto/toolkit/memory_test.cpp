@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/core/resource_list.h"
 
@@ -50,11 +51,11 @@ TEST(ResourceList, KeepsEveryBlockAsItGrowsAndWipesThemAll) {
     CkResourceList list;
     std::vector<uint8_t*> blocks(25);
     for (uint8_t*& block : blocks) {
-      if (!(block = list.Copy(CkBytesOf(secret)))) return 518;
+      if (!(block = list.Copy(CkBytesOf(secret)))) return kNoMemory;
     }
     list.Release(blocks[3]);
     const auto* grown = static_cast<uint8_t*>(list.Resize(blocks.back(), 8));
-    if (!grown) return 518;
+    if (!grown) return kNoMemory;
     EXPECT_EQ(ToHex({grown, 8}), ToHex(secret) + "0000");
     return 0;
   });

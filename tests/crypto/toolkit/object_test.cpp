@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/cipher/aes.h"
 #include "crypto/toolkit/cipher/rc4.h"
@@ -50,15 +51,24 @@ TEST(Algorithm, EveryCallChecksTheObjectItsBindingAndItsState) {
   destroyed.self = nullptr;
   const CkAlgorithmHolder digest = MakeAlgorithm(CkParamSha1), random = MakeAlgorithm(CkParamRandomSha1);
   const CkAlgorithmHolder cipher = MakeAlgorithm(CkParamRc4), codec = MakeAlgorithm(CkParamBase64);
-  const Answers invalid = {516, 539, 516, 516, 516, 516};
+  const Answers invalid = {kInvalidAlgorithm, kInvalidRandom,    kInvalidAlgorithm,
+                           kInvalidAlgorithm, kInvalidAlgorithm, kInvalidAlgorithm};
   const std::tuple<CkAlgorithm*, Answers, Answers> cases[] = {
       {nullptr, invalid, invalid},
       {&destroyed, invalid, invalid},
-      {&unbound, Answers(6, 515), Answers(6, 515)},
-      {digest.Get(), {514, 517, 517, 517, 517, 517}, {545, 517, 517, 517, 517, 517}},
-      {random.Get(), {517, 538, 517, 517, 517, 517}, {517, 545, 517, 517, 517, 517}},
-      {cipher.Get(), {517, 517, 514, 514, 517, 517}, {517, 517, 545, 545, 517, 517}},
-      {codec.Get(), {517, 517, 517, 517, 514, 514}, {517, 517, 517, 517, 0, 0}},
+      {&unbound, Answers(6, kNotBound), Answers(6, kNotBound)},
+      {digest.Get(),
+       {kNotBegun, kWrongKind, kWrongKind, kWrongKind, kWrongKind, kWrongKind},
+       {kNoMethod, kWrongKind, kWrongKind, kWrongKind, kWrongKind, kWrongKind}},
+      {random.Get(),
+       {kWrongKind, kRandomNotBegun, kWrongKind, kWrongKind, kWrongKind, kWrongKind},
+       {kWrongKind, kNoMethod, kWrongKind, kWrongKind, kWrongKind, kWrongKind}},
+      {cipher.Get(),
+       {kWrongKind, kWrongKind, kNotBegun, kNotBegun, kWrongKind, kWrongKind},
+       {kWrongKind, kWrongKind, kNoMethod, kNoMethod, kWrongKind, kWrongKind}},
+      {codec.Get(),
+       {kWrongKind, kWrongKind, kWrongKind, kWrongKind, kNotBegun, kNotBegun},
+       {kWrongKind, kWrongKind, kWrongKind, kWrongKind, 0, 0}},
   };
   for (const auto& [algorithm, beforeBegin, toBegin] : cases) {
     EXPECT_EQ(AnswersToAdd(algorithm), beforeBegin);
@@ -73,12 +83,12 @@ TEST(Algorithm, ForeignObjectsAreRefusedAndNotFreed) {
   foreign.tag = CkKey::kTag;
   foreignKey.tag = CkAlgorithm::kTag;
   const CkAlgorithmHolder cipher = MakeAlgorithm(CkParamRc4);
-  EXPECT_EQ(CkAlgorithmSetParams(&foreign, CkParamSha1, nullptr), 516);
-  EXPECT_EQ(CkKeySetData(&foreignKey, CkKeyFixed16, kMaterial.data()), 530);
-  EXPECT_EQ(CkEncryptBegin(cipher.Get(), &foreignKey, kCkEncryptMethods, nullptr), 530);
-  EXPECT_EQ(CkEncryptBegin(cipher.Get(), nullptr, kCkEncryptMethods, nullptr), 530);
+  EXPECT_EQ(CkAlgorithmSetParams(&foreign, CkParamSha1, nullptr), kInvalidAlgorithm);
+  EXPECT_EQ(CkKeySetData(&foreignKey, CkKeyFixed16, kMaterial.data()), kInvalidKey);
+  EXPECT_EQ(CkEncryptBegin(cipher.Get(), &foreignKey, kCkEncryptMethods, nullptr), kInvalidKey);
+  EXPECT_EQ(CkEncryptBegin(cipher.Get(), nullptr, kCkEncryptMethods, nullptr), kInvalidKey);
   ASSERT_EQ(CkEncryptBegin(cipher.Get(), MakeByteKey(kMaterial).Get(), kCkEncryptMethods, nullptr), 0);
-  EXPECT_EQ(Encrypt(cipher.Get(), {1}, {.random = &foreign}).status, 539);
+  EXPECT_EQ(Encrypt(cipher.Get(), {1}, {.random = &foreign}).status, kInvalidRandom);
 
   CkAlgorithm* pointer = &foreign;
   CkAlgorithmDestroy(&pointer);
@@ -89,25 +99,25 @@ TEST(Algorithm, IsBoundOnceAndAFailedBindingDoesNotCount) {
   for (int failing = 0; failing < 4; ++failing) {
     CkAlgorithm algorithm;
     const void* value = nullptr;
-    EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkKeyBytes, nullptr), 531);
+    EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkKeyBytes, nullptr), kWrongParamKind);
     {
       const AllocationWatch watch(failing);
-      EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkParamAesCbc, kMaterial.data()), 518);
+      EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkParamAesCbc, kMaterial.data()), kNoMemory);
     }
-    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkParamAesCbc), 515);
+    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkParamAesCbc), kNotBound);
     EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkParamSha1, nullptr), 0);
-    EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkParamSha1, nullptr), 512);
+    EXPECT_EQ(CkAlgorithmSetParams(&algorithm, CkParamSha1, nullptr), kAlreadyBound);
     EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkParamSha1), 0);
-    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkParamMd5), 541);
-    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkKeyBytes), 531);
+    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkParamMd5), kParamsNotSupported);
+    EXPECT_EQ(CkAlgorithmGetParams(&value, &algorithm, CkKeyBytes), kWrongParamKind);
   }
 }
 
 TEST(Algorithm, AFailedBeginEndsTheEarlierRun) {
   const CkAlgorithmHolder digest = MakeAlgorithm(CkParamSha256);
   ASSERT_EQ(CkDigestBegin(digest.Get(), nullptr, kCkDigestMethods, nullptr), 0);
-  EXPECT_EQ(CkDigestBegin(digest.Get(), nullptr, kCkDecryptMethods, nullptr), 545);
-  EXPECT_EQ(Digest(digest.Get(), {1}).status, 514);
+  EXPECT_EQ(CkDigestBegin(digest.Get(), nullptr, kCkDecryptMethods, nullptr), kNoMethod);
+  EXPECT_EQ(Digest(digest.Get(), {1}).status, kNotBegun);
 }
 
 TEST(Algorithm, NullBuffersAreRefused) {
@@ -117,15 +127,15 @@ TEST(Algorithm, NullBuffersAreRefused) {
   uint32_t length = 0;
   ASSERT_EQ(CkDigestBegin(digest.Get(), nullptr, kCkDigestMethods, nullptr), 0);
   EXPECT_EQ(CkDigestAdd(digest.Get(), nullptr, 0, nullptr), 0);
-  EXPECT_EQ(CkDigestAdd(digest.Get(), nullptr, 1, nullptr), 548);
+  EXPECT_EQ(CkDigestAdd(digest.Get(), nullptr, 1, nullptr), kNullArgument);
   ASSERT_EQ(CkDigestBegin(digest.Get(), key.Get(), kCkDigestMethods, nullptr), 0);
-  EXPECT_EQ(CkDigestAdd(digest.Get(), nullptr, 0, nullptr), 548);
-  EXPECT_EQ(CkDigestEnd(digest.Get(), out, nullptr, 16, nullptr), 548);
-  EXPECT_EQ(CkDigestEnd(digest.Get(), nullptr, &length, 16, nullptr), 536);
+  EXPECT_EQ(CkDigestAdd(digest.Get(), nullptr, 0, nullptr), kNullArgument);
+  EXPECT_EQ(CkDigestEnd(digest.Get(), out, nullptr, 16, nullptr), kNullArgument);
+  EXPECT_EQ(CkDigestEnd(digest.Get(), nullptr, &length, 16, nullptr), kOutputTooSmall);
 
   ASSERT_EQ(CkEncryptBegin(cipher.Get(), key.Get(), kCkEncryptMethods, nullptr), 0);
-  EXPECT_EQ(CkEncryptAdd(cipher.Get(), out, &length, 16, nullptr, 1, nullptr, nullptr), 548);
-  EXPECT_EQ(CkEncryptEnd(cipher.Get(), out, nullptr, 16, nullptr, nullptr), 548);
+  EXPECT_EQ(CkEncryptAdd(cipher.Get(), out, &length, 16, nullptr, 1, nullptr, nullptr), kNullArgument);
+  EXPECT_EQ(CkEncryptEnd(cipher.Get(), out, nullptr, 16, nullptr, nullptr), kNullArgument);
 }
 
 TEST(Algorithm, TuningIsCheckedKeptAndAppended) {
@@ -136,17 +146,17 @@ TEST(Algorithm, TuningIsCheckedKeptAndAppended) {
   const auto setOptions = [&](CkMethodOptions options) {
     return CkAlgorithmSetParams(&algorithm, CkParamMethodOptions, &options);
   };
-  EXPECT_EQ(setLimits({1, 1}), 515);
+  EXPECT_EQ(setLimits({1, 1}), kNotBound);
   ASSERT_EQ(CkAlgorithmSetParams(&algorithm, CkParamSha1, nullptr), 0);
 
   const Bytes tooLong(1024);
   EXPECT_EQ((Answers{setLimits({512, 2}), setLimits({0, 3}), setLimits({513, 0}), setLimits({1, 4})}),
-            (Answers{0, 0, 513, 513}));
+            (Answers{0, 0, kOutOfRange, kOutOfRange}));
   EXPECT_EQ(setOptions({256, 1, {&kMaterial[0], 2}, 1}), 0);
   EXPECT_EQ(setOptions({256, 2, {&kMaterial[5], 1}, 0}), 0);
   EXPECT_EQ((Answers{setOptions({257, 0, {}, 0}), setOptions({0, 3, {}, 0}), setOptions({0, 0, {}, 3}),
                      setOptions({0, 0, CkBytesOf(tooLong), 0})}),
-            Answers(4, 513));
+            Answers(4, kOutOfRange));
   const CkMethodTuning& tuning = algorithm.method->Tuning();
   EXPECT_EQ((std::array{tuning.limit, tuning.level, tuning.width, tuning.firstSwitch, tuning.secondSwitch}),
             (std::array{512u, 2u, 256u, 1u, 0u}));
@@ -156,24 +166,24 @@ TEST(Algorithm, TuningIsCheckedKeptAndAppended) {
 TEST(Key, ConvertsBetweenFormatsAndForgetsThemWithItsMaterial) {
   CkKey key;
   const void* value = nullptr;
-  EXPECT_EQ(CkKeyGetData(&value, nullptr, CkKeyBytes), 530);
-  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyBytes), 529);
-  EXPECT_EQ(CkKeySetData(&key, CkParamSha1, kMaterial.data()), 517);
+  EXPECT_EQ(CkKeyGetData(&value, nullptr, CkKeyBytes), kInvalidKey);
+  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyBytes), kKeyEmpty);
+  EXPECT_EQ(CkKeySetData(&key, CkParamSha1, kMaterial.data()), kWrongKind);
 
   ASSERT_EQ(CkKeySetData(&key, CkKeyFixed24, kMaterial.data()), 0);
-  EXPECT_EQ(CkKeySetData(&key, CkParamSha1, kMaterial.data()), 526);
-  EXPECT_EQ(CkKeyGetData(&value, &key, CkParamSha1), 517);
-  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyFixed32), 542);
+  EXPECT_EQ(CkKeySetData(&key, CkParamSha1, kMaterial.data()), kKeyHoldsOtherForm);
+  EXPECT_EQ(CkKeyGetData(&value, &key, CkParamSha1), kWrongKind);
+  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyFixed32), kKeyDataNotSupported);
   {
     const AllocationWatch watch(0);
-    EXPECT_EQ(CkKeySetData(&key, CkKeyFixed32, kMaterial.data()), 518);
+    EXPECT_EQ(CkKeySetData(&key, CkKeyFixed32, kMaterial.data()), kNoMemory);
   }
   ASSERT_EQ(CkKeyGetData(&value, &key, CkKeyFixed24), 0);
   EXPECT_NE(value, kMaterial.data());
   EXPECT_EQ(CkMemCompare(value, kMaterial.data(), 24), 0);
 
   ASSERT_EQ(CkKeySetData(&key, CkKeyFixed32, kMaterial.data()), 0);
-  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyFixed24), 542);
+  EXPECT_EQ(CkKeyGetData(&value, &key, CkKeyFixed24), kKeyDataNotSupported);
   ASSERT_EQ(CkKeyGetData(&value, &key, CkKeyBytes), 0);
   EXPECT_EQ(*static_cast<const CkBytes*>(value), CkBytesOf(kMaterial));
 }
@@ -194,8 +204,11 @@ struct Refusing {
 
 TEST(MethodSearch, TranslatesARefusalAndGoesOnUnlessItIsFatal) {
   const std::pair<int, int> translations[] = {
-      {1, 519},  {2, 520},  {3, 521},  {4, 522},  {5, 524},  {6, 525},  {7, 533},  {8, 520},  {9, 535}, {10, 536},
-      {11, 534}, {12, 528}, {13, 527}, {15, 513}, {16, 518}, {17, 547}, {18, 523}, {19, 550}, {20, 551}};
+      {1, kStopped},          {2, kInternal},        {3, kMethodStatus3},  {4, kMethodStatus4},
+      {5, kBadData},          {6, kBadLength},       {7, kBadModulus},     {8, kInternal},
+      {9, kMissingParameter}, {10, kOutputTooSmall}, {11, kUnsupported},   {12, kBadKeyLength},
+      {13, kWrongKeyForm},    {15, kOutOfRange},     {16, kNoMemory},      {17, kBadPublicExponent},
+      {18, kMethodStatus18},  {19, kMethodStatus19}, {20, kMethodStatus20}};
   const CkMethodRecord refusing = Refusing::Record();
   const CkMethodRecord* const alone[] = {&refusing, &kCkRc4Methods[0], nullptr};
   const CkMethodRecord* const withFallback[] = {&refusing, &kCkRc4Methods[1], nullptr};
@@ -204,7 +217,7 @@ TEST(MethodSearch, TranslatesARefusalAndGoesOnUnlessItIsFatal) {
   for (const auto& [method, toolkit] : translations) {
     Refusing::status = method;
     Refusing::releases = 0;
-    const bool fatal = toolkit == 518 || toolkit == 519 || toolkit == 523;
+    const bool fatal = toolkit == kNoMemory || toolkit == kStopped || toolkit == kMethodStatus18;
     EXPECT_EQ(CkEncryptBegin(cipher.Get(), key.Get(), alone, nullptr), toolkit);
     EXPECT_EQ(CkEncryptBegin(cipher.Get(), key.Get(), withFallback, nullptr), fatal ? toolkit : 0);
     EXPECT_EQ(ToHex(Encrypt(cipher.Get(), Bytes(2)).output), fatal ? "" : "b239");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/method_lists.h"
 #include "crypto/toolkit/random/md5_generator.h"
@@ -81,7 +82,7 @@ TEST(Sha1Generator, ReducesIntoOneToQMinusOne) {
   const CkRandomSha1Params narrowest = {CkBytesOf(two), {}}, empty = {CkBytesOf(one), {}};
   EXPECT_EQ(Generator(&narrowest).Draw(3), "000001");
   uint8_t byte;
-  EXPECT_EQ(CkRandomFill(Generator(&empty).Get(), &byte, 1, nullptr), 524);
+  EXPECT_EQ(CkRandomFill(Generator(&empty).Get(), &byte, 1, nullptr), kBadData);
 }
 
 TEST(Sha1Generator, RefusesAnExtraSeedOfTheWrongLength) {
@@ -90,7 +91,7 @@ TEST(Sha1Generator, RefusesAnExtraSeedOfTheWrongLength) {
   ASSERT_EQ(CkAlgorithmCreate(algorithm.Put()), 0);
   for (const uint32_t length : {1, 19, 65}) {
     const CkRandomSha1Params params = {.q = {}, .extraSeed = {extra.data(), length}};
-    EXPECT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamRandomSha1, &params), 513) << length;
+    EXPECT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamRandomSha1, &params), kOutOfRange) << length;
   }
 }
 

@@ -27,7 +27,7 @@ TEST(EndToEnd, ASessionFromCppPassesAnyTextThroughAndReportsItsUsage) {
   client.Connect();
   ASSERT_EQ(client.Request(Messages("<CompanyQueryRq requestID='" + kForeign + "'/>")), S_OK);
   EXPECT_THAT(Utf8(client.answer.View()), HasSubstr("<CompanyQueryRs requestID=\"" + kForeign + "\""));
-  EXPECT_EQ(client.Request("no XML"), Code(0));
+  EXPECT_EQ(client.Request("no XML"), Sdk::kParseError);
 
   Platform::SafeArray versions;
   EXPECT_EQ(client->get_FWXMLVersionsForSession(client.ticket.Get(), versions.Put()), S_OK);

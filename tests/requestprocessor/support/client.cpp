@@ -27,9 +27,8 @@ Texts LogLines() {
 }
 
 Outcome::Outcome(HRESULT result) : hr(result), description(Utf8(Platform::TakeErrorDescription().value_or(L""))) {
-  constexpr int kLastSdkError = 65;
-  if (hr >= Code(0) && hr <= Code(kLastSdkError)) {
-    EXPECT_NE(description, "") << "SDK error " << hr - Code(0) << " has lost its description";
+  if (hr >= Sdk::kParseError && hr <= Sdk::kOtherFlavorRunning) {
+    EXPECT_NE(description, "") << "SDK error " << hr - Sdk::kParseError << " has lost its description";
   }
 }
 

@@ -13,6 +13,7 @@
 #include "idl/fwxmlrp2.h"
 #include "platform/com_ptr.h"
 #include "platform/com_types.h"
+#include "requestprocessor/support/sdk_codes.h"
 #include "standin/host/company_file.h"
 
 using Texts = std::vector<std::string>;
@@ -40,8 +41,6 @@ struct Outcome {
   bool operator==(HRESULT other) const { return hr == other; }
   friend std::ostream& operator<<(std::ostream& out, const Outcome& outcome);
 };
-
-constexpr HRESULT Code(int sdkError) { return static_cast<HRESULT>(0x80040400 + sdkError); }
 
 class Client {
  public:

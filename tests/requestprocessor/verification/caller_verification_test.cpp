@@ -27,7 +27,8 @@ void ExpectReports(const std::vector<Case>& cases) {
   std::vector<Testing::ChildProcess> callers;
   for (const Case& each : cases) callers.emplace_back(each.program, each.arguments);
   for (size_t index = 0; index < cases.size(); ++index) {
-    SCOPED_TRACE(cases[index].program.filename().string() + " " + testing::PrintToString(cases[index].arguments));
+    SCOPED_TRACE(Platform::ToAnsi(cases[index].program.native(), CP_UTF8) + " " +
+                 testing::PrintToString(cases[index].arguments));
     EXPECT_EQ(callers[index].Wait(), 0u);
     EXPECT_EQ(callers[index].Output(), cases[index].report);
   }
@@ -94,6 +95,41 @@ TEST(CallerVerification, DoesNotTakeAnotherFileForTheCaller) {
       {SignedFile("unsigned.exe"), {"Any", "identity", inUtf8(program)}, kUnsigned},
       {copy("unsigned.exe", L"client.com"), {"Any", "load", SignedFile("trusted.exe").string()}, kUnsigned},
   });
+}
+
+// A caller is known by the same signature wherever it lies, also in a folder whose name the ANSI code page cannot
+// spell. Each case is one that the search behind an untrusted program would not put right.
+TEST(CallerVerification, KnowsTheCallerInAFolderOfAnyName) {
+  const struct {
+    const wchar_t* name;
+    bool spelledInAnsi;
+  } folders[] = {
+      {L"Tools", true},
+      {L"Soci\u00e9t\u00e9", true},
+      {L"\u041f\u0440\u043e\u0433\u0440\u0430\u043c\u043c\u044b", false},
+      {L"\u5de5\u5177", false},
+  };
+  const auto scratch = Testing::MakeScratchFolder();
+  const auto inUtf8 = [](const std::filesystem::path& path) { return Platform::ToAnsi(path.native(), CP_UTF8); };
+  std::vector<Case> cases;
+  for (const auto& [name, spelledInAnsi] : folders) {
+    ASSERT_EQ(Platform::ToWide(Platform::ToAnsi(name)) == name, spelledInAnsi) << Platform::ToAnsi(name, CP_UTF8);
+    const auto folder = scratch / name;
+    std::filesystem::create_directory(folder);
+    const auto copy = [&](const char* source, const char* copy) {
+      std::filesystem::copy_file(SignedFile(source), folder / copy);
+      return folder / copy;
+    };
+    const auto outsider = copy("outsider.exe", "outsider.exe");
+    const auto trusted = copy("trusted.exe", "trusted.exe");
+    cases.push_back({outsider, {"Any"}, kOutsider});
+    cases.push_back({copy("network.exe", "fwwebconnector.exe"), {"Any"}, "1" + kVarnik + "2"});
+    cases.push_back({copy("unsigned.exe", "unsigned.exe"),
+                     {"Any", "plugin", inUtf8(copy("trusted.dll", "trusted.dll"))},
+                     "1" + kVarnik + "1"});
+    cases.push_back({outsider, {"Any", "identity", inUtf8(trusted)}, "1" + kVarnik + "1"});
+  }
+  ExpectReports(cases);
 }
 
 TEST(CallerVerification, LetsOnlyATrustedSignerFindAHostThatIsOlderThanTheSdk) {

@@ -29,7 +29,7 @@ std::string SdkLog() { return Testing::ReadFile(GetSdkLogDirectory().str() + "fw
 class CertVerifier : public testing::Test {
  protected:
   static void SetUpTestSuite() { TrustTestRoot(); }
-  VerifyStatus Verify(const fs::path& path) { return verifier_.Verify(path.string()); }
+  VerifyStatus Verify(const fs::path& path) { return verifier_.Verify(path.wstring()); }
 
   CCertVerifier verifier_;
 };
@@ -129,7 +129,7 @@ TEST(CallingModule, IsFoundOnManyThreadsAndLeavesTheClientsSymbolSessionAlone) {
   for (int thread = 0; thread < 4; ++thread) {
     threads.push_back(std::async(std::launch::async, [] {
       // Here the code is linked into the test program, so its caller is whatever started the thread.
-      for (int round = 0; round < 2; ++round) EXPECT_THAT(FindCallingModule(), testing::Optional(HasSubstr(".dll")));
+      for (int round = 0; round < 2; ++round) EXPECT_THAT(FindCallingModule(), testing::Optional(HasSubstr(L".dll")));
     }));
   }
   threads.clear();
@@ -166,13 +166,25 @@ TEST_F(CrlInstaller, RunsBeforeAVerificationAndDeletesListsAndJunk) {
   const fs::path handled[] = {Deliver("first.crl", "a.crl"), Deliver("root.cer", "junk.crl"),
                               Deliver("second.crl", "Z.CRL")};
   const fs::path bystander = Deliver("root.cer", "readme.crl_notes");
-  EXPECT_EQ(CCertVerifier().Verify(SignedFile("unsigned.exe").string()), VerifyStatus::Unsigned);
+  EXPECT_EQ(CCertVerifier().Verify(SignedFile("unsigned.exe").wstring()), VerifyStatus::Unsigned);
 
   EXPECT_TRUE(IsInStore("first.crl"));
   EXPECT_TRUE(IsInStore("second.crl"));
   for (const fs::path& path : handled) EXPECT_FALSE(fs::exists(path)) << path;
   EXPECT_TRUE(fs::exists(bystander));
   EXPECT_THAT(SdkLog(), HasSubstr("CRLInstaller\tFailed to create CRL context.  "));
+}
+
+// A client may switch the file functions to the OEM code page, in which the search then spells what it finds.
+TEST_F(CrlInstaller, OpensEachListByTheNameThatTheSearchGaveIt) {
+  const fs::path list = folder_ / L"r\u00e9vocation.crl";
+  fs::copy_file(SignedFile("first.crl"), list);
+  ASSERT_NE(GetACP(), GetOEMCP());
+  SetFileApisToOEM();
+  const Platform::ScopeExit restore([] { SetFileApisToANSI(); });
+  EXPECT_EQ(CCRLInstaller().Install(), CrlResult::Added);
+  EXPECT_TRUE(IsInStore("first.crl"));
+  EXPECT_FALSE(fs::exists(list));
 }
 
 TEST_F(CrlInstaller, ReportsAProductFolderThatCannotBeSearched) {

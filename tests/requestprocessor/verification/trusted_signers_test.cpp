@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/text.h"
+
 namespace {
 
 SignerDetails Signer(const char* name, const char* subject, SignerDetails::Text issuer = "CN=Some Authority") {
@@ -27,7 +29,7 @@ TEST(TrustedSigners, FollowTheTableAndTheWebConnectorRule) {
     Verdict verdict;
     SignerDetails signer;
     const char* application = "";
-    const char* program = "C:\\Tools\\app.exe";
+    const wchar_t* program = L"C:\\Tools\\app.exe";
   } cases[] = {
       {kSigner, kmr},
       {kSigner, Signer("Varnik", "CN=Varnik; OU=735")},
@@ -53,15 +55,16 @@ TEST(TrustedSigners, FollowTheTableAndTheWebConnectorRule) {
       {kNo, Signer("Varnik", "CN=Varnik, OU=735", std::nullopt)},
       {kNo, SignerDetails{}},
 
-      {kConnector, network, "", "C:\\TOOLS\\FWWEBCONNECTOR.EXE"},
-      {kConnector, network, "", "C:\\Varnik.FWDT.Webconnector.Application.exe"},
-      {kNo, network, "", "FWWebConnector.exe"},
-      {kNo, network, "", "\\FWWebConnector.exe"},
-      {kNo, network, "", "C:\\FWWebConnector.exe\\MyFWWebConnector.exe"},
-      {kNo, harrow, "", "C:\\FWWebConnector.exe"},
+      {kConnector, network, "", L"C:\\TOOLS\\FWWEBCONNECTOR.EXE"},
+      {kConnector, network, "", L"C:\\Varnik.FWDT.Webconnector.Application.exe"},
+      {kNo, network, "", L"FWWebConnector.exe"},
+      {kNo, network, "", L"\\FWWebConnector.exe"},
+      {kNo, network, "", L"C:\\FWWebConnector.exe\\MyFWWebConnector.exe"},
+      {kNo, harrow, "", L"C:\\FWWebConnector.exe"},
   };
   for (const auto& each : cases) {
-    SCOPED_TRACE(each.signer.subjectDN.value_or("") + " as '" + each.application + "' in " + each.program);
+    SCOPED_TRACE(each.signer.subjectDN.value_or("") + " as '" + each.application + "' in " +
+                 Platform::ToAnsi(each.program));
     EXPECT_EQ(IsTrustedSigner(each.signer, each.application), each.verdict == kSigner);
     EXPECT_EQ(IsTrustedWebConnector(each.signer, each.program), each.verdict == kConnector);
   }

@@ -18,8 +18,9 @@ class Decoder {
 
   int DecodeNode(const CkAsn1Node& node, CkBytes& input, Place place) const {
     if (IsAbsent(node, input)) return kOk;
+    CkBytes rest = input;
     CkAsn1Element element;
-    if (int status = CkAsn1ReadElement(input, element, place.depth)) return status;
+    if (int status = CkAsn1TakeElement(rest, element, place.depth)) return status;
     if (!Matches(node, element.identifier)) return kWrongIdentifier;
     if (node.Has(kChunked)) return node.Has(kConstructed) ? kCannotEncode : kNoInputSource;
 
@@ -27,7 +28,7 @@ class Decoder {
     if (node.IsExplicitWrapper() || node.HasFieldInside(fields_)) {
       if (int status = DecodeContent(node, element.content, {place.depth + 1, place.repetition})) return status;
     }
-    input = input.After(element.encoding.length);
+    input = rest;
     return Store(node.Entry(), element);
   }
 
@@ -38,7 +39,8 @@ class Decoder {
 
   bool IsAbsent(const CkAsn1Node& node, CkBytes input) const {
     if (CkAsn1Node::FieldOf(node.Entry(), fields_) == kCkAsn1Skip) return true;
-    return node.Has(kOptional) && (input.empty() || !Matches(node, input.data[0]));
+    uint8_t identifier = 0;
+    return node.Has(kOptional) && (!input.TakeByte(identifier) || !Matches(node, identifier));
   }
 
   int DecodeContent(const CkAsn1Node& node, CkBytes content, Place place) const {

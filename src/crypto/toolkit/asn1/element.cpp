@@ -12,27 +12,24 @@ constexpr uint8_t kMoreTagOctets = 0x80;
 constexpr uint8_t kLongForm = 0x80;
 constexpr uint32_t kMaxLengthOctets = 4;
 
+constexpr uint8_t kEndOfContents[kEndOfContentsLength] = {0, 0};
+
 bool HasHighTagNumber(uint8_t identifier) { return (identifier & kHighTagNumber) == kHighTagNumber; }
 
-bool Take(CkBytes& input, uint8_t& octet) {
-  if (input.empty()) return false;
-  octet = input.data[0];
-  input = input.After(1);
-  return true;
-}
+// These three move `input` past what they read, and leave it part-way on a failure: their callers read from a copy.
 
-int ReadIdentifier(CkBytes& input, CkAsn1Header& header) {
-  if (!Take(input, header.identifier)) return kTruncated;
+int TakeIdentifier(CkBytes& input, CkAsn1Header& header) {
+  if (!input.TakeByte(header.identifier)) return kTruncated;
   if (!HasHighTagNumber(header.identifier)) return kOk;
-  for (uint8_t octet = 0; Take(input, octet);) {
+  for (uint8_t octet = 0; input.TakeByte(octet);) {
     if (!(octet & kMoreTagOctets)) return kOk;
   }
   return kTruncated;
 }
 
-int ReadLength(CkBytes& input, CkAsn1Header& header) {
+int TakeLength(CkBytes& input, CkAsn1Header& header) {
   uint8_t octet = 0;
-  if (!Take(input, octet)) return kTruncated;
+  if (!input.TakeByte(octet)) return kTruncated;
   if (octet < kLongForm) {
     header.contentLength = octet;
     return kOk;
@@ -41,40 +38,53 @@ int ReadLength(CkBytes& input, CkAsn1Header& header) {
     header.indefinite = true;
     return header.identifier & kConstructed ? kOk : kMalformed;
   }
-  uint32_t count = octet - kLongForm;
+  const uint32_t count = octet - kLongForm;
   if (count > kMaxLengthOctets) return kMalformed;
-  for (; count > 0; --count) {
-    if (!Take(input, octet)) return kTruncated;
-    header.contentLength = header.contentLength << 8 | octet;
-  }
+  return input.TakeBigEndian(count, header.contentLength) ? kOk : kTruncated;
+}
+
+// The identifier and length octets, without the content.
+int TakeHeaderOctets(CkBytes& input, CkAsn1Header& header) {
+  header = {};
+  const uint32_t before = input.length;
+  if (int status = TakeIdentifier(input, header)) return status;
+  if (int status = TakeLength(input, header)) return status;
+  header.headerLength = before - input.length;
   return kOk;
 }
 
-// Moves `rest` from the start of an indefinite element's content to just after its end-of-contents octets.
-int SkipIndefiniteContent(CkBytes& rest, uint32_t depth) {
+// Takes the end-of-contents octets when the input starts with them, and nothing otherwise.
+bool TakeEndOfContents(CkBytes& input) {
+  CkBytes rest = input;
+  CkBytes octets;
+  if (!rest.Take(kEndOfContentsLength, octets) || octets != CkBytesOf(kEndOfContents)) return false;
+  input = rest;
+  return true;
+}
+
+// Takes the content of an indefinite element, which the input starts with, and the end-of-contents octets that close
+// it. Where the content ends is found by walking the elements in it.
+int TakeIndefiniteContent(CkBytes& input, CkBytes& content, uint32_t depth) {
+  CkBytes rest = input;
   for (uint32_t open = 1; open > 0;) {
-    if (rest.length >= kEndOfContentsLength && rest.data[0] == 0 && rest.data[1] == 0) {
-      rest = rest.After(kEndOfContentsLength);
+    if (TakeEndOfContents(rest)) {
       --open;
       continue;
     }
     CkAsn1Header header;
-    if (int status = CkAsn1ReadHeader(rest, header)) return status;
+    if (int status = TakeHeaderOctets(rest, header)) return status;
+    if (!rest.Skip(header.contentLength)) return kTruncated;
     if (header.indefinite && depth + ++open > kMaxNesting) return kMalformed;
-    rest = rest.After(header.Total());
   }
-  return kOk;
+  const uint32_t length = input.length - rest.length - kEndOfContentsLength;
+  return input.Take(length, content) && TakeEndOfContents(input) ? kOk : kTruncated;
 }
 
 }  // namespace
 
 int CkAsn1ReadHeader(CkBytes input, CkAsn1Header& header) {
-  header = {};
-  CkBytes rest = input;
-  if (int status = ReadIdentifier(rest, header)) return status;
-  if (int status = ReadLength(rest, header)) return status;
-  header.headerLength = input.length - rest.length;
-  return header.contentLength > rest.length ? kTruncated : kOk;
+  if (int status = TakeHeaderOctets(input, header)) return status;
+  return input.Skip(header.contentLength) ? kOk : kTruncated;
 }
 
 int CkAsn1WriteHeader(uint8_t* output, uint32_t* size, uint32_t capacity, uint8_t identifier, CkBytes highTag,
@@ -99,28 +109,27 @@ int CkAsn1WriteHeader(uint8_t* output, uint32_t* size, uint32_t capacity, uint8_
   return kOk;
 }
 
-int CkAsn1ReadElement(CkBytes input, CkAsn1Element& element, uint32_t depth) {
+int CkAsn1TakeElement(CkBytes& input, CkAsn1Element& element, uint32_t depth) {
+  CkBytes rest = input;
   CkAsn1Header header;
-  if (int status = CkAsn1ReadHeader(input, header)) return status;
+  CkBytes content;
+  if (int status = TakeHeaderOctets(rest, header)) return status;
+  if (!rest.Take(header.contentLength, content)) return kTruncated;
   if (header.identifier & kConstructed && depth >= kMaxNesting) return kMalformed;
-
-  CkBytes rest = input.After(header.Total());
   if (header.indefinite) {
-    if (int status = SkipIndefiniteContent(rest, depth)) return status;
+    if (int status = TakeIndefiniteContent(rest, content, depth)) return status;
   }
   element.identifier = header.identifier;
-  element.encoding = input.First(input.length - rest.length);
-  element.content = element.encoding.After(header.headerLength);
-  if (header.indefinite) element.content.length -= kEndOfContentsLength;
-  return kOk;
+  element.content = content;
+  // The element is all that the reading passed over.
+  return input.Take(input.length - rest.length, element.encoding) ? kOk : kTruncated;
 }
 
 int CkAsn1ListElements(CkBytes run, CkBytes* encodings, uint32_t& count) {
   for (count = 0; !run.empty(); ++count) {
     CkAsn1Element element;
-    if (int status = CkAsn1ReadElement(run, element)) return status;
+    if (int status = CkAsn1TakeElement(run, element)) return status;
     if (encodings) encodings[count] = element.encoding;
-    run = run.After(element.encoding.length);
   }
   return kOk;
 }

@@ -62,9 +62,9 @@ struct CkAsn1Element {
   uint32_t repetition = 0;  // its place in the innermost SEQUENCE OF or SET OF of the template
 };
 
-// The element at the start of the input, of either length form. `depth` is the number of groups around it; going
-// deeper than kMaxNesting is kMalformed.
-[[nodiscard]] int CkAsn1ReadElement(CkBytes input, CkAsn1Element& element, uint32_t depth = 0);
+// Takes the element at the start of the input, of either length form; on a failure the input stays as it was. `depth`
+// is the number of groups around it; going deeper than kMaxNesting is kMalformed.
+[[nodiscard]] int CkAsn1TakeElement(CkBytes& input, CkAsn1Element& element, uint32_t depth = 0);
 
 // Counts the elements that fill `run` and, unless `encodings` is null, stores the complete encoding of each.
 [[nodiscard]] int CkAsn1ListElements(CkBytes run, CkBytes* encodings, uint32_t& count);

@@ -9,11 +9,18 @@ using namespace CkAsn1Status;
 constexpr uint8_t kSignBit = 0x80;
 constexpr uint8_t kZeroOctet[] = {0x00};
 
-bool IsNegative(CkBytes number) { return number.data[0] & kSignBit; }
+// False for no octets.
+bool IsNegative(CkBytes number) {
+  uint8_t top = 0;
+  return number.TakeByte(top) && top & kSignBit;
+}
 
+// Drops each leading octet that only repeats the sign of the octet after it.
 CkBytes WithoutRedundantSign(CkBytes number) {
-  while (number.length > 1 && number.data[0] == (IsNegative(number.After(1)) ? 0xFF : 0x00)) number = number.After(1);
-  return number;
+  for (CkBytes rest = number;; number = rest) {
+    uint8_t octet = 0;
+    if (!rest.TakeByte(octet) || rest.empty() || octet != (IsNegative(rest) ? 0xFF : 0x00)) return number;
+  }
 }
 
 int DecodeUnsigned(const CkAsn1Element& element, CkBytes& magnitude) {
@@ -80,8 +87,10 @@ int DecodePresence(const CkAsn1Element&, uint32_t& present) {
 }
 
 int DecodeBoolean8(const CkAsn1Element& element, uint8_t& value) {
-  if (element.content.length != 1) return kMalformed;
-  value = element.content.data[0];
+  CkBytes content = element.content;
+  uint8_t octet = 0;
+  if (!content.TakeByte(octet) || !content.empty()) return kMalformed;
+  value = octet;
   return kOk;
 }
 
@@ -109,7 +118,8 @@ constexpr CkAsn1Codec kFlaggedCodec = CkAsn1CodecOf<CkAsn1Flagged<Word>, DecodeF
 }  // namespace
 
 CkBytes CkAsn1Magnitude(CkBytes number) {
-  while (!number.empty() && number.data[0] == 0) number = number.After(1);
+  uint8_t octet = 0;
+  for (CkBytes rest = number; rest.TakeByte(octet) && octet == 0;) number = rest;
   return number;
 }
 

@@ -75,9 +75,11 @@ int SetWithOtherPrimes(CkKey& key, const CkRsaPrivateKey& first, CkBytes others)
   coefficients[0] = first.coefficient;
   for (uint32_t i = 2; i < count; ++i) {
     void* const fields[] = {nullptr, &primes[i], &exponents[i], &coefficients[i - 1]};
-    uint32_t consumed = 0;
-    if (int status = CkAsn1Decode(kOtherPrimeInfo, others, &consumed, fields)) return CkAsn1ToToolkitStatus(status);
-    others = others.After(consumed);
+    CkAsn1Element info;
+    if (int status = CkAsn1TakeElement(others, info)) return CkAsn1ToToolkitStatus(status);
+    if (int status = CkAsn1Decode(kOtherPrimeInfo, info.encoding, nullptr, fields)) {
+      return CkAsn1ToToolkitStatus(status);
+    }
   }
   const CkRsaMultiPrimePrivateKey record = {first.modulus, first.publicExponent, first.privateExponent, count,
                                             primes.data(), exponents.data(),     coefficients.data()};

@@ -36,11 +36,9 @@ int DecodeNestedSequence(const CkAsn1Element& element, CkBuffer& sequence) {
 }
 
 int EncodeNestedSequence(CkAsn1Encoder& encoder, uint32_t identifier, const CkBuffer& sequence) {
+  CkBytes rest = CkBytesOf(sequence);
   CkAsn1Element element;
-  if (CkAsn1ReadElement(CkBytesOf(sequence), element) != kOk || element.identifier != kSequence ||
-      element.encoding.length != sequence.size()) {
-    return kMalformed;
-  }
+  if (CkAsn1TakeElement(rest, element) != kOk || element.identifier != kSequence || !rest.empty()) return kMalformed;
   return encoder.Push(identifier, {element.content});
 }
 
@@ -51,10 +49,9 @@ bool IsBitString(CkBytes octets, uint32_t unusedBits) {
 uint8_t LastOctet(const CkAsn1Bits& bits) { return bits.octets.data[bits.octets.length - 1] & 0xFF << bits.unusedBits; }
 
 int DecodeBits(const CkAsn1Element& element, CkAsn1Bits& bits) {
-  if (element.content.empty()) return kMalformed;
-  const uint32_t unusedBits = element.content.data[0];
-  const CkBytes octets = element.content.After(1);
-  if (!IsBitString(octets, unusedBits)) return kMalformed;
+  CkBytes octets = element.content;
+  uint8_t unusedBits = 0;
+  if (!octets.TakeByte(unusedBits) || !IsBitString(octets, unusedBits)) return kMalformed;
   bits = {octets, uint64_t{8} * octets.length - unusedBits, unusedBits};
   return kOk;
 }

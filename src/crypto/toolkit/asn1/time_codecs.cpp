@@ -52,54 +52,53 @@ CkAsn1Time TimeOf(int64_t instant) {
   return time;
 }
 
-// Each step consumes its text and answers true, or consumes nothing and answers false; only Zone can fail halfway.
-class TimeReader {
- public:
-  explicit TimeReader(CkBytes text) : text_(text) {}
+// Each reader takes its part from the front of the text and answers true, or takes nothing and answers false. Only
+// TakeMonthDayHour and TakeZone can fail halfway, and their callers then give up.
+bool TakeCharacter(CkBytes& text, char expected) {
+  CkBytes rest = text;
+  uint8_t character = 0;
+  if (!rest.TakeByte(character) || character != static_cast<uint8_t>(expected)) return false;
+  text = rest;
+  return true;
+}
 
-  bool AtEnd() const { return text_.empty(); }
+bool TakeNumber(CkBytes& text, uint32_t digits, uint16_t& value) {
+  const auto isDigit = [](uint8_t character) { return character >= '0' && character <= '9'; };
+  CkBytes rest = text;
+  CkBytes number;
+  if (!rest.Take(digits, number) || !std::ranges::all_of(number, isDigit)) return false;
+  value = 0;
+  for (const uint8_t digit : number) value = value * 10 + (digit - '0');
+  text = rest;
+  return true;
+}
 
-  bool Character(char expected) {
-    if (AtEnd() || text_.data[0] != expected) return false;
-    text_ = text_.After(1);
-    return true;
+bool TakeMonthDayHour(CkBytes& text, CkAsn1Time& time) {
+  return TakeNumber(text, 2, time.month) && TakeNumber(text, 2, time.day) && TakeNumber(text, 2, time.hour);
+}
+
+// Up to six digits, as that share of the unit.
+bool TakeFraction(CkBytes& text, int64_t unit, int64_t& microseconds) {
+  int count = 0;
+  for (uint16_t digit = 0; count < kFractionDigits && TakeNumber(text, 1, digit); ++count) {
+    unit /= 10;
+    microseconds += digit * unit;
   }
+  return count > 0;
+}
 
-  bool Number(uint32_t digits, uint16_t& value) {
-    const auto isDigit = [](uint8_t character) { return character >= '0' && character <= '9'; };
-    if (text_.length < digits || !std::ranges::all_of(text_.First(digits), isDigit)) return false;
-    value = 0;
-    for (const uint8_t digit : text_.First(digits)) value = value * 10 + (digit - '0');
-    text_ = text_.After(digits);
-    return true;
+// Z, or a sign and hhmm.
+bool TakeZone(CkBytes& text, int32_t& offsetMinutes) {
+  if (TakeCharacter(text, 'Z')) return true;
+  const int sign = TakeCharacter(text, '+') ? 1 : TakeCharacter(text, '-') ? -1 : 0;
+  uint16_t hours = 0;
+  uint16_t minutes = 0;
+  if (sign == 0 || !TakeNumber(text, 2, hours) || !TakeNumber(text, 2, minutes) || hours > 23 || minutes > 59) {
+    return false;
   }
-
-  bool MonthDayHour(CkAsn1Time& time) { return Number(2, time.month) && Number(2, time.day) && Number(2, time.hour); }
-
-  // Up to six digits, as that share of the unit.
-  bool Fraction(int64_t unit, int64_t& microseconds) {
-    int count = 0;
-    for (uint16_t digit = 0; count < kFractionDigits && Number(1, digit); ++count) {
-      unit /= 10;
-      microseconds += digit * unit;
-    }
-    return count > 0;
-  }
-
-  // Z, or a sign and hhmm.
-  bool Zone(int32_t& offsetMinutes) {
-    if (Character('Z')) return true;
-    const int sign = Character('+') ? 1 : Character('-') ? -1 : 0;
-    uint16_t hours = 0;
-    uint16_t minutes = 0;
-    if (sign == 0 || !Number(2, hours) || !Number(2, minutes) || hours > 23 || minutes > 59) return false;
-    offsetMinutes = sign * (hours * 60 + minutes);
-    return true;
-  }
-
- private:
-  CkBytes text_;
-};
+  offsetMinutes = sign * (hours * 60 + minutes);
+  return true;
+}
 
 int PushTime(CkAsn1Encoder& encoder, uint32_t identifier, const CkAsn1Time& time, int yearDigits) {
   uint8_t text[sizeof "YYYYMMDDhhmmss.ffffffZ"];
@@ -121,12 +120,14 @@ int PushTime(CkAsn1Encoder& encoder, uint32_t identifier, const CkAsn1Time& time
 }
 
 int DecodeUtcTime(const CkAsn1Element& element, uint32_t& seconds) {
-  TimeReader reader(element.content);
+  CkBytes text = element.content;
   CkAsn1Time time;
-  if (!reader.Number(2, time.year) || !reader.MonthDayHour(time) || !reader.Number(2, time.minute)) return kMalformed;
-  reader.Number(2, time.second);
+  if (!TakeNumber(text, 2, time.year) || !TakeMonthDayHour(text, time) || !TakeNumber(text, 2, time.minute)) {
+    return kMalformed;
+  }
+  TakeNumber(text, 2, time.second);
   time.year += time.year < kFirstUtcYear % 100 ? 2000 : 1900;
-  if (!reader.Zone(time.offsetMinutes) || !reader.AtEnd() || !IsValid(time)) return kMalformed;
+  if (!TakeZone(text, time.offsetMinutes) || !text.empty() || !IsValid(time)) return kMalformed;
 
   const int64_t instant = InstantOf(time);
   if (instant < kUtcEpoch || instant >= kUtcEnd) return kMalformed;
@@ -140,14 +141,16 @@ int EncodeUtcTime(CkAsn1Encoder& encoder, uint32_t identifier, uint32_t seconds)
 }
 
 int DecodeGeneralizedTime(const CkAsn1Element& element, CkAsn1Time& utc) {
-  TimeReader reader(element.content);
+  CkBytes text = element.content;
   CkAsn1Time time;
-  if (!reader.Number(4, time.year) || !reader.MonthDayHour(time)) return kCannotEncode;
+  if (!TakeNumber(text, 4, time.year) || !TakeMonthDayHour(text, time)) return kCannotEncode;
   int64_t lastUnit = kHour;
-  if (reader.Number(2, time.minute)) lastUnit = reader.Number(2, time.second) ? kSecond : kMinute;
+  if (TakeNumber(text, 2, time.minute)) lastUnit = TakeNumber(text, 2, time.second) ? kSecond : kMinute;
   int64_t fraction = 0;
-  if ((reader.Character('.') || reader.Character(',')) && !reader.Fraction(lastUnit, fraction)) return kCannotEncode;
-  if (!(reader.AtEnd() || reader.Zone(time.offsetMinutes)) || !reader.AtEnd() || !IsValid(time)) return kCannotEncode;
+  if ((TakeCharacter(text, '.') || TakeCharacter(text, ',')) && !TakeFraction(text, lastUnit, fraction)) {
+    return kCannotEncode;
+  }
+  if (!(text.empty() || TakeZone(text, time.offsetMinutes)) || !text.empty() || !IsValid(time)) return kCannotEncode;
 
   const int64_t instant = InstantOf(time) + fraction;
   if (!IsInCalendar(instant)) return kCannotEncode;

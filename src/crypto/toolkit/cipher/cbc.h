@@ -128,15 +128,14 @@ class CkCbcContext {
     for (uint32_t done = 0; done < length; done += kBlock) {
       const bool straddles = buffered_ != 0;
       if (straddles && buffered_ < kBlock) Buffer(input, kBlock - buffered_);
-      if (int status = transform(output.data + done, straddles ? buffer_ : input.data)) {
+      const uint8_t* block = straddles ? buffer_ : input.TakeUpTo(kBlock).data;
+      if (int status = transform(output.data + done, block)) {
         *output.length = done;
         return status;
       }
       if (straddles) {
         buffered_ -= kBlock;
         CkMemMove(buffer_, buffer_ + kBlock, buffered_);
-      } else {
-        input = input.After(kBlock);
       }
     }
     Buffer(input, input.length);
@@ -144,9 +143,9 @@ class CkCbcContext {
   }
 
   void Buffer(CkBytes& input, uint32_t count) {
-    CkMemCopy(buffer_ + buffered_, input.data, count);
-    buffered_ += count;
-    input = input.After(count);
+    const CkBytes piece = input.TakeUpTo(count);
+    CkMemCopy(buffer_ + buffered_, piece.data, piece.length);
+    buffered_ += piece.length;
   }
 
   Block iv_;

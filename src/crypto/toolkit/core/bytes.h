@@ -19,7 +19,46 @@ struct CkBytes {
   // A length without data, which is a caller's mistake.
   bool IsMissing() const { return !data && length != 0; }
 
-  // The count must not exceed the length.
+  // Outside bytes are read from the front with these takers. Each moves the front past what it takes and answers true,
+  // or answers false and leaves the bytes as they were when too few remain; a count beyond 32 bits never fits. A reader
+  // that needs several takes to succeed together takes from a copy and keeps the copy when they all did.
+  [[nodiscard]] bool Take(uint64_t count, CkBytes& taken) {
+    if (count > length) return false;
+    taken = TakeUpTo(count);
+    return true;
+  }
+
+  [[nodiscard]] bool Skip(uint64_t count) {
+    CkBytes skipped;
+    return Take(count, skipped);
+  }
+
+  [[nodiscard]] bool TakeByte(uint8_t& octet) {
+    CkBytes taken;
+    if (!Take(1, taken)) return false;
+    octet = taken.data[0];
+    return true;
+  }
+
+  // A number of up to four octets, the most significant first. A longer one is refused.
+  [[nodiscard]] bool TakeBigEndian(uint32_t count, uint32_t& number) {
+    CkBytes octets;
+    if (count > sizeof number || !Take(count, octets)) return false;
+    number = 0;
+    for (const uint8_t octet : octets) number = number << 8 | octet;
+    return true;
+  }
+
+  // All that remains when fewer than `count` do: for input that arrives in pieces of any size.
+  CkBytes TakeUpTo(uint64_t count) {
+    const uint32_t taken = count < length ? static_cast<uint32_t>(count) : length;
+    const CkBytes front = {data, taken};
+    *this = {data + taken, length - taken};
+    return front;
+  }
+
+  // For encoders, which cut their own bytes: the count must not exceed the length. Readers of outside bytes use the
+  // takers above.
   CkBytes First(uint32_t count) const { return {data, count}; }
   CkBytes After(uint32_t count) const { return {data + count, length - count}; }
 

@@ -15,13 +15,16 @@ template <class Context>
                                  bool (*isSound)(const Context&)) {
   static_assert(std::has_unique_object_representations_v<Context>);
   const CkMethodInstance& method = *algorithm.method->Instance();
-  if (!encoding || !encoding->data || encoding->length != tag.length + sizeof(Context) ||
-      encoding->First(tag.length) != tag || method.ContextSize() != sizeof(Context)) {
+  CkBytes rest = encoding ? *encoding : CkBytes{};
+  CkBytes given;
+  CkBytes state;
+  if (!rest.data || !rest.Take(tag.length, given) || given != tag || !rest.Take(sizeof(Context), state) ||
+      !rest.empty() || method.ContextSize() != sizeof(Context)) {
     return CkStatus::kBadParameter;
   }
   CkWiped<Context> wiped;
   Context& context = wiped;
-  CkMemCopy(&context, encoding->After(tag.length).data, sizeof context);
+  CkMemCopy(&context, state.data, sizeof context);
   if (!isSound(context)) return CkStatus::kBadParameter;
   CkMemCopy(method.Context(), &context, sizeof context);
   return CkStatus::kOk;

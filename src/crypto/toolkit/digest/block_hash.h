@@ -8,7 +8,7 @@
 
 constexpr uint32_t kCkHashBlock = 64;
 
-// Compresses `count` whole blocks, at any alignment, into the state.
+// Compresses `count` whole blocks (a count of blocks, not of bytes), at any alignment, into the state.
 using CkCompression = void (*)(uint32_t* state, const uint8_t* blocks, size_t count);
 
 template <CkCompression kCompress, class Context>

@@ -24,6 +24,7 @@ void CkMd5Init(CkMd5Context& context);
 void CkMd5Update(CkMd5Context& context, CkBytes data);
 // Writes CkMd5::kLength bytes, and leaves the context ready for the next message.
 void CkMd5Final(CkMd5Context& context, uint8_t* digest);
+// Compresses `count` blocks of kCkHashBlock bytes each, not `count` bytes, into the state.
 void CkMd5Transform(uint32_t* state, const uint8_t* blocks, size_t count);
 
 // For templates over digests.

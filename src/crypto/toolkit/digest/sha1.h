@@ -24,6 +24,7 @@ void CkSha1Init(CkSha1Context& context);
 void CkSha1Update(CkSha1Context& context, CkBytes data);
 // Writes CkSha1::kLength bytes, and leaves the context ready for the next message.
 void CkSha1Final(CkSha1Context& context, uint8_t* digest);
+// Compresses `count` blocks of kCkHashBlock bytes each, not `count` bytes, into the state.
 void CkSha1Compress(uint32_t* state, const uint8_t* blocks, size_t count);
 
 // For templates over digests.

@@ -23,6 +23,7 @@ void CkSha256Init(CkSha256Context& context);
 void CkSha256Update(CkSha256Context& context, CkBytes data);
 // Writes CkSha256::kLength bytes, and leaves the context ready for the next message.
 void CkSha256Final(CkSha256Context& context, uint8_t* digest);
+// Compresses `count` blocks of kCkHashBlock bytes each, not `count` bytes, into the state.
 void CkSha256Transform(uint32_t* state, const uint8_t* blocks, size_t count);
 
 // For templates over digests.

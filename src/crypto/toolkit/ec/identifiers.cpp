@@ -41,9 +41,12 @@ int FindCurve(Identifier wanted, uint32_t* id) {
 }  // namespace
 
 int CkEcCurveFromOid(CkBytes identifier, uint32_t* id) {
-  if (identifier.empty()) return FindCurve({{}, kNoArc}, id);
-  const uint32_t last = identifier.length - 1;
-  return FindCurve({identifier.First(last), identifier.data[last]}, id);
+  CkBytes prefix;
+  uint8_t arc = kNoArc;
+  if (identifier.empty() || !identifier.Take(identifier.length - 1, prefix) || !identifier.TakeByte(arc)) {
+    return FindCurve({{}, kNoArc}, id);
+  }
+  return FindCurve({prefix, arc}, id);
 }
 
 int CkEcSecArcToId(uint32_t arc, uint32_t* id) { return FindCurve({CkBytesOf(kSecPrefix), arc}, id); }

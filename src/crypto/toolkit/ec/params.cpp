@@ -42,9 +42,11 @@ constexpr CkAlgorithmDescriptor kParams = {&kParamsClass};
 template <uint8_t kFewestTables>
 int SetTables(const CkAlgorithmDescriptor&, CkAlgorithm& algorithm, const void* value) {
   const auto* given = static_cast<const CkBytes*>(value);
-  if (!given || !given->data || given->empty()) return CkStatus::kBadParameter;
-  const uint8_t format = given->data[0];
-  if (format < kFewestTables || format > kCkEcTwoTableFormat) return CkStatus::kBadParameter;
+  CkBytes front = given ? *given : CkBytes{};
+  uint8_t format = 0;
+  if (!front.data || !front.TakeByte(format) || format < kFewestTables || format > kCkEcTwoTableFormat) {
+    return CkStatus::kBadParameter;
+  }
 
   CkBytes* tables = algorithm.resources.Clone(*given);
   if (!tables || !algorithm.resources.Keep(*tables)) return CkStatus::kNoMemory;

@@ -105,15 +105,19 @@ int CkEcBuildTables(const CkEcParams& params, CkBytes secondPoint, CkEcTableMode
 
 int CkEcFindTable(const CkEcParams& params, CkBytes tables, CkBytes point, CkEcTableShape* layout,
                   const uint8_t** entries) {
-  if (tables.empty() || point.empty() || tables.data[0] > kCkEcTwoTableFormat) return kCkEcUnusableTable;
-  CkBytes rest = tables.After(1);
-  for (int left = tables.data[0]; left > 0 && !rest.empty(); --left) {
-    CK_TRY(CkEcTableLayout(params, rest.data[0], layout));
-    if (layout->length > rest.length) break;
+  uint8_t format = 0;
+  CkBytes coordinates = point;
+  if (!tables.TakeByte(format) || !coordinates.Skip(1) || format > kCkEcTwoTableFormat) return kCkEcUnusableTable;
+  for (uint8_t left = format; left > 0; --left) {
+    uint8_t kind = 0;
+    if (!tables.TakeByte(kind)) break;
+    CK_TRY(CkEcTableLayout(params, kind, layout));
+    CkBytes table;
+    if (!tables.Take(layout->length - 1, table)) break;
     // A table begins with its own point.
-    *entries = rest.data + 1;
-    if (CkBytes{*entries, layout->entryLength} == point.After(1)) return CkMethodStatus::kOk;
-    rest = rest.After(static_cast<uint32_t>(layout->length));
+    *entries = table.data;
+    CkBytes first;
+    if (table.Take(layout->entryLength, first) && first == coordinates) return CkMethodStatus::kOk;
   }
   return kCkEcUnusableTable;
 }

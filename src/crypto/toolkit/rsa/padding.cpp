@@ -55,16 +55,20 @@ Separator FindSeparator(CkBytes block, uint32_t start, Predicate endsPadding) {
 
 // `faults` has a bit set for every check that failed so far.
 int TakeMessage(CkBytes block, Separator separator, uint32_t expectedValue, uint32_t faults, CkBytes* message) {
-  if ((faults | (separator.found ^ 1) | (separator.value ^ expectedValue)) != 0) return CkStatus::kBadData;
-  *message = block.After(separator.index + 1);
+  const uint32_t failed = faults | (separator.found ^ 1) | (separator.value ^ expectedValue);
+  if (failed != 0 || !block.Skip(uint64_t{separator.index} + 1)) return CkStatus::kBadData;
+  *message = block;
   return CkStatus::kOk;
 }
 
 template <class Predicate>
 int Unpad(uint8_t type, CkRsaBlock block, Predicate endsPadding, CkBytes* message) {
-  if (block.size() < kTypeHeaderLength) return CkStatus::kBadData;
-  const Separator separator = FindSeparator(CkBytesOf(block), kTypeHeaderLength, endsPadding);
-  return TakeMessage(CkBytesOf(block), separator, 0, block[0] | (block[1] ^ type), message);
+  CkBytes padded = CkBytesOf(block);
+  uint8_t leading = 0;
+  uint8_t blockType = 0;
+  if (!padded.TakeByte(leading) || !padded.TakeByte(blockType)) return CkStatus::kBadData;
+  const Separator separator = FindSeparator(padded, 0, endsPadding);
+  return TakeMessage(padded, separator, 0, leading | (blockType ^ type), message);
 }
 
 int Mask(CkRsaBlock seed, CkRsaBlock target) {

@@ -34,11 +34,10 @@ class RawMethod {
     RawMethod& self = *static_cast<RawMethod*>(context);
     *output.length = 0;
     while (!input.empty()) {
-      const uint32_t taken = std::min(input.length, self.block_.size() - self.held_);
-      CkMemCopy(self.block_.data() + self.held_, input.data, taken);
-      if (self.held_ + taken == self.block_.size()) CK_TRY(self.Transform(output, progress));
-      self.held_ = (self.held_ + taken) % self.block_.size();
-      input = input.After(taken);
+      const CkBytes piece = input.TakeUpTo(self.block_.size() - self.held_);
+      CkMemCopy(self.block_.data() + self.held_, piece.data, piece.length);
+      if (self.held_ + piece.length == self.block_.size()) CK_TRY(self.Transform(output, progress));
+      self.held_ = (self.held_ + piece.length) % self.block_.size();
     }
     return CkMethodStatus::kOk;
   }

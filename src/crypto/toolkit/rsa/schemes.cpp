@@ -16,8 +16,10 @@ struct OaepChoice {
 
   CkBytes Name() const { return {reinterpret_cast<const uint8_t*>(name), CkStrLen(name)}; }
 
+  // The name, or octets that start with the identifier's.
   bool Accepts(CkBytes given) const {
-    return !given.data || given == Name() || given.First(std::min(given.length, identifier.length)) == identifier;
+    CkBytes start;
+    return !given.data || given == Name() || (given.Take(identifier.length, start) && start == identifier);
   }
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/asn1/key_info.h"
 #include "crypto/toolkit/asn1/rsa_keys.h"
@@ -19,13 +20,15 @@ int Load(CkKeyHolder& key, CkParamType format, const Bytes& encoding) {
   return status ? status : CkKeySetData(key.Get(), format, &bytes);
 }
 
+std::string Failed(int status) { return "!" + std::to_string(status); }
+
 // Loads the key in one format and asks for it in another: the encoding in hexadecimal, or the status after a '!'.
 std::string Converted(CkParamType from, const Bytes& encoding, CkParamType to) {
   CkKeyHolder key;
   const void* value = nullptr;
   int status = Load(key, from, encoding);
   if (status == 0) status = CkKeyGetData(&value, key.Get(), to);
-  return status ? "!" + std::to_string(status) : ToHex(*static_cast<const CkBytes*>(value));
+  return status ? Failed(status) : ToHex(*static_cast<const CkBytes*>(value));
 }
 
 // An element with a short length, in hexadecimal.
@@ -54,8 +57,9 @@ TEST(RsaKeys, KeysOfAnotherToolEncodeBackToTheSameDer) {
     EXPECT_EQ(Converted(CkKeyRsaPrivateBer, privateKey, CkKeyRsaPublicBer), ToHex(publicKey)) << name;
     EXPECT_EQ(Converted(CkKeyRsaPublicBer, publicKey, CkKeyRsaPublicBer), ToHex(publicKey)) << name;
   }
-  EXPECT_EQ(Converted(CkKeyRsaPrivateBer, KeyFile("rsa1024-three-primes.private"), CkKeyRsaPrivate), "!527");
-  EXPECT_EQ(Converted(CkKeyRsaPublicBer, KeyFile("rsa1024.public"), CkKeyRsaPrivateBer), "!527");
+  EXPECT_EQ(Converted(CkKeyRsaPrivateBer, KeyFile("rsa1024-three-primes.private"), CkKeyRsaPrivate),
+            Failed(kWrongKeyForm));
+  EXPECT_EQ(Converted(CkKeyRsaPublicBer, KeyFile("rsa1024.public"), CkKeyRsaPrivateBer), Failed(kWrongKeyForm));
 }
 
 TEST(RsaKeys, RecordsHoldEachNumberInItsPlaceWithoutLeadingZeros) {
@@ -86,13 +90,13 @@ TEST(RsaKeys, VariantsAreNormalisedAndFaultsGetTheirStatus) {
       {PrivateKeyInfo("020101" + kNumbers), privateKey},
       {PrivateKeyInfo("020100" + kNumbers, kRsaAlgorithm, "a003 ffffff") + "eeee", privateKey},
       {fourPrimes, fourPrimes},
-      {PrivateKeyInfo("020102" + kNumbers), "!524"},
-      {PrivateKeyInfo("020100 0202008f"), "!524"},
-      {PrivateKeyInfo("020100" + kNumbers, otherAlgorithm), "!542"},
+      {PrivateKeyInfo("020102" + kNumbers), Failed(kBadData)},
+      {PrivateKeyInfo("020100 0202008f"), Failed(kBadData)},
+      {PrivateKeyInfo("020100" + kNumbers, otherAlgorithm), Failed(kKeyDataNotSupported)},
       {PrivateKeyInfo("020101" + kNumbers + "3002 3005"), "!6"},
       {PrivateKeyInfo("020101" + kNumbers + "3002 3085"), "!5"},
-      {PrivateKeyInfo("020101" + kNumbers + "3002 3000"), "!524"},
-      {privateKey.substr(0, privateKey.size() - 2), "!525"},
+      {PrivateKeyInfo("020101" + kNumbers + "3002 3000"), Failed(kBadData)},
+      {privateKey.substr(0, privateKey.size() - 2), Failed(kBadLength)},
   };
   for (const auto& [input, expected] : privateCases) {
     EXPECT_EQ(Converted(CkKeyRsaPrivateBer, FromHex(input), CkKeyRsaPrivateBer), expected) << input;
@@ -100,10 +104,10 @@ TEST(RsaKeys, VariantsAreNormalisedAndFaultsGetTheirStatus) {
 
   const std::pair<std::string, std::string> publicCases[] = {
       {PublicKeyInfo("3006 060455080101"), PublicKeyInfo(kRsaAlgorithm)},
-      {PublicKeyInfo(otherAlgorithm), "!542"},
-      {PublicKeyInfo(kRsaAlgorithm, "01"), "!524"},
-      {privateKey, "!524"},
-      {"", "!525"},
+      {PublicKeyInfo(otherAlgorithm), Failed(kKeyDataNotSupported)},
+      {PublicKeyInfo(kRsaAlgorithm, "01"), Failed(kBadData)},
+      {privateKey, Failed(kBadData)},
+      {"", Failed(kBadLength)},
   };
   for (const auto& [input, expected] : publicCases) {
     EXPECT_EQ(Converted(CkKeyRsaPublicBer, FromHex(input), CkKeyRsaPublicBer), expected) << input;
@@ -132,7 +136,7 @@ TEST(EcPrivateKey, HasItsPublicKeyOnlyWhenGiven) {
     EXPECT_EQ(ToHex(CkBytesOf(output)), hex);
   }
   CkEcPrivateKey key;
-  EXPECT_EQ(CkDecodeEcPrivateKey(CkBytesOf(FromHex("300e02010104021122a1050303010432")), key), 524);
+  EXPECT_EQ(CkDecodeEcPrivateKey(CkBytesOf(FromHex("300e02010104021122a1050303010432")), key), kBadData);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/ec/multiply.h"
 #include "crypto/toolkit/ec/named_curves.h"
@@ -254,7 +255,7 @@ TEST(EcParams, AreCopiedFromANamedOrASpeltOutCurve) {
 
   CkAlgorithmHolder fresh;
   ASSERT_EQ(CkAlgorithmCreate(fresh.Put()), 0);
-  EXPECT_EQ(CkAlgorithmSetParams(fresh.Get(), CkParamEcParams, nullptr), 513);
+  EXPECT_EQ(CkAlgorithmSetParams(fresh.Get(), CkParamEcParams, nullptr), kOutOfRange);
 }
 
 TEST(EcParams, OnlyPrimeCurvesTakeTables) {
@@ -263,14 +264,14 @@ TEST(EcParams, OnlyPrimeCurvesTakeTables) {
   const CkBytes two = {formats + 1, 1};
   const CkEcParams prime = {.fieldType = 4116};
   const CkAlgorithmHolder algorithm = MakeAlgorithm(CkParamEcParams, &prime);
-  EXPECT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamEcTwoTables, &one), 513);
+  EXPECT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamEcTwoTables, &one), kOutOfRange);
   ASSERT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamEcTables, &two), 0);
   ASSERT_EQ(CkAlgorithmSetParams(algorithm.Get(), CkParamEcTables, &one), 0);
   EXPECT_EQ(*BoundParams(algorithm).tables, one);
   EXPECT_EQ(*BoundParams(algorithm).twoTables, two);
 
   const CkEcParams binary = {.fieldType = 4096};
-  EXPECT_EQ(CkAlgorithmSetParams(MakeAlgorithm(CkParamEcParams, &binary).Get(), CkParamEcTables, &one), 515);
+  EXPECT_EQ(CkAlgorithmSetParams(MakeAlgorithm(CkParamEcParams, &binary).Get(), CkParamEcTables, &one), kNotBound);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "crypto/support/allocation_watch.h"
+#include "crypto/support/statuses.h"
 #include "crypto/support/toolkit_helpers.h"
 #include "crypto/toolkit/core/key.h"
 #include "crypto/toolkit/digest/sha1.h"
@@ -109,7 +110,7 @@ TEST_F(Rsa, EverySchemeReadsAndWritesTheBlocksOfOpenSsl) {
 
     const Bytes oaep = Block(name + ".oaep");
     EXPECT_EQ(Open(CkParamRsaOaepPrivate, oaep, &kLabelled).output, kMessage);
-    EXPECT_EQ(Open(CkParamRsaOaepPrivate, oaep).status, 524);
+    EXPECT_EQ(Open(CkParamRsaOaepPrivate, oaep).status, kBadData);
     block = Open(CkParamRsaRawPrivate, oaep).output;
     CkBytes message;
     ASSERT_EQ(CkOaepDecode(block, {{}, kLabelled.label}, &message), 0);
@@ -124,16 +125,18 @@ TEST_F(Rsa, RawOperationsWorkOnWholeBlocksBelowTheModulus) {
   const Bytes modulus(Numbers().modulus.begin(), Numbers().modulus.end());
   for (const CkParamType type : {CkParamRsaRawPublic, CkParamRsaRawPrivate}) {
     const Outcome oneOver = Open(type, Bytes(129, 1));
-    EXPECT_EQ(oneOver.status, 525);
+    EXPECT_EQ(oneOver.status, kBadLength);
     EXPECT_EQ(oneOver.output.size(), 128U);
-    EXPECT_EQ(Open(type, modulus).status, 524);
+    EXPECT_EQ(Open(type, modulus).status, kBadData);
 
     Bytes out(255);
     uint32_t length = 0;
-    EXPECT_EQ(CkDecryptAdd(Decrypter(type).Get(), out.data(), &length, 255, blocks.data(), 256, nullptr, nullptr), 536);
+    EXPECT_EQ(CkDecryptAdd(Decrypter(type).Get(), out.data(), &length, 255, blocks.data(), 256, nullptr, nullptr),
+              kOutputTooSmall);
     EXPECT_EQ(length, 128U);
     const CkProgress stop = {[](void*) { return 1; }, nullptr};
-    EXPECT_EQ(CkDecryptAdd(Decrypter(type).Get(), out.data(), &length, 255, blocks.data(), 128, nullptr, &stop), 519);
+    EXPECT_EQ(CkDecryptAdd(Decrypter(type).Get(), out.data(), &length, 255, blocks.data(), 128, nullptr, &stop),
+              kStopped);
   }
 }
 
@@ -142,26 +145,26 @@ TEST_F(Rsa, UnfitKeysAreRefused) {
   CkRsaMultiPrimePrivateKey numbers = Numbers();
   numbers.publicExponent = {};
   const CkKeyHolder original = std::exchange(key_, MakeKey(CkKeyRsaMultiPrimePrivate, &numbers));
-  EXPECT_EQ(Seal(CkParamRsaPkcs1Private, kMessage).status, 527);
+  EXPECT_EQ(Seal(CkParamRsaPkcs1Private, kMessage).status, kWrongKeyForm);
 
   // Nor can a modulus of one octet, for which the search for a blinding value would never end.
   const uint8_t tiny[] = {33, 3, 7, 11, 3, 7, 1, 4};
   const auto at = [&](int i) { return CkBytes{tiny + i, 1}; };
   const CkRsaPrivateKey tinyKey = {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7)};
   key_ = MakeKey(CkKeyRsaPrivate, &tinyKey);
-  EXPECT_EQ(Seal(CkParamRsaRawPrivate, {2}).status, 524);
+  EXPECT_EQ(Seal(CkParamRsaRawPrivate, {2}).status, kBadData);
 
-  const std::tuple<Bytes, uint8_t, int> publicKeys[] = {{Bytes{1} + Bytes(512, 0xFF), 3, 533},
+  const std::tuple<Bytes, uint8_t, int> publicKeys[] = {{Bytes{1} + Bytes(512, 0xFF), 3, kBadModulus},
                                                         {Bytes{0} + Bytes(512, 0xFF), 3, 0},
-                                                        {Bytes(128, 0xFF), 1, 547},
-                                                        {Bytes(11, 0xFF), 3, 535},
+                                                        {Bytes(128, 0xFF), 1, kBadPublicExponent},
+                                                        {Bytes(11, 0xFF), 3, kMissingParameter},
                                                         {Bytes(12, 0xFF), 3, 0}};
   for (const auto& [modulus, exponent, status] : publicKeys) {
     const CkRsaPublicKey publicKey = {CkBytesOf(modulus), {&exponent, 1}};
     key_ = MakeKey(CkKeyRsaPublic, &publicKey);
     EXPECT_EQ(Seal(CkParamRsaPkcs1Public, {1}).status, status) << modulus.size();
   }
-  EXPECT_EQ(Seal(CkParamRsaPkcs1Private, {1}).status, 527);
+  EXPECT_EQ(Seal(CkParamRsaPkcs1Private, {1}).status, kWrongKeyForm);
 }
 
 TEST_F(Rsa, TheFixedBlindingPairGivesTheSameResults) {
@@ -194,11 +197,11 @@ TEST_F(Rsa, LengthsAndDirectionsAreLimited) {
       EXPECT_EQ(opened.status, 0);
       EXPECT_EQ(opened.output, message);
     }
-    EXPECT_EQ(Seal(sealing, Bytes(longest + 1)).status, 525);
-    for (const size_t length : {0, 127, 129}) EXPECT_EQ(Open(opening, Bytes(length)).status, 525);
+    EXPECT_EQ(Seal(sealing, Bytes(longest + 1)).status, kBadLength);
+    for (const size_t length : {0, 127, 129}) EXPECT_EQ(Open(opening, Bytes(length)).status, kBadLength);
   }
-  EXPECT_EQ(Seal(CkParamRsaOaepPrivate, kMessage).status, 535);
-  EXPECT_EQ(Open(CkParamRsaOaepPublic, Block("rsa1024.oaep")).status, 535);
+  EXPECT_EQ(Seal(CkParamRsaOaepPrivate, kMessage).status, kMissingParameter);
+  EXPECT_EQ(Open(CkParamRsaOaepPublic, Block("rsa1024.oaep")).status, kMissingParameter);
 }
 
 TEST_F(Rsa, AnEndWithoutRoomTellsTheLengthAndCanBeRepeated) {
@@ -207,7 +210,7 @@ TEST_F(Rsa, AnEndWithoutRoomTellsTheLengthAndCanBeRepeated) {
   Bytes out(kMessage.size());
   uint32_t length = 0;
   ASSERT_EQ(CkDecryptAdd(algorithm.Get(), nullptr, &length, 0, block.data(), block.size(), nullptr, nullptr), 0);
-  EXPECT_EQ(CkDecryptEnd(algorithm.Get(), out.data(), &length, out.size() - 1, nullptr, nullptr), 536);
+  EXPECT_EQ(CkDecryptEnd(algorithm.Get(), out.data(), &length, out.size() - 1, nullptr, nullptr), kOutputTooSmall);
   ASSERT_EQ(length, out.size());
   EXPECT_EQ(CkDecryptEnd(algorithm.Get(), out.data(), &length, length, nullptr, nullptr), 0);
   EXPECT_EQ(out, kMessage);
@@ -223,9 +226,9 @@ TEST_F(Rsa, MalformedPkcs1PaddingIsBadData) {
     for (const Bytes& malformed :
          {block({1, format}, 8, {0}), block({0, uint8_t(3 - format)}, 8, {0}), block({0, format}, 7, {0}),
           block({0, format}, 7, {0, 0xFF, 0}), block({0, format}, 126, {})}) {
-      EXPECT_EQ(Unpad(type, malformed).status, 524) << ToHex(malformed);
+      EXPECT_EQ(Unpad(type, malformed).status, kBadData) << ToHex(malformed);
     }
-    EXPECT_EQ(Unpad(type, block({0, format}, 8, {0xFE, 0})).status, format == 1 ? 524 : 0);
+    EXPECT_EQ(Unpad(type, block({0, format}, 8, {0xFE, 0})).status, format == 1 ? kBadData : 0);
   }
 }
 
@@ -241,14 +244,14 @@ TEST_F(Rsa, MalformedOaepPaddingIsBadData) {
   Bytes otherHash = emptyLabelHash;
   otherHash.back() ^= 1;
   EXPECT_EQ(unpad(0, emptyLabelHash, {1, 0, 1}).output, (Bytes{0, 1}));
-  EXPECT_EQ(unpad(1, emptyLabelHash, {1, 0, 1}).status, 524);
-  EXPECT_EQ(unpad(0, otherHash, {1, 0, 1}).status, 524);
-  EXPECT_EQ(unpad(0, emptyLabelHash, {2, 0, 1}).status, 524);
-  EXPECT_EQ(unpad(0, emptyLabelHash, {}).status, 524);
+  EXPECT_EQ(unpad(1, emptyLabelHash, {1, 0, 1}).status, kBadData);
+  EXPECT_EQ(unpad(0, otherHash, {1, 0, 1}).status, kBadData);
+  EXPECT_EQ(unpad(0, emptyLabelHash, {2, 0, 1}).status, kBadData);
+  EXPECT_EQ(unpad(0, emptyLabelHash, {}).status, kBadData);
 
   Bytes tooShort(41);
   CkBytes message;
-  EXPECT_EQ(CkOaepDecode(tooShort, {}, &message), 524);
+  EXPECT_EQ(CkOaepDecode(tooShort, {}, &message), kBadData);
 }
 
 int Bind(CkParamType type, const void* value) {
@@ -263,19 +266,19 @@ TEST(RsaOaep, AnyChoiceButSha1AndMgf1IsRefused) {
                             &CkRsaOaepParams::labelSource}) {
     CkRsaOaepParams params;
     params.*member = CkBytesOf(sha1);
-    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), params.hash.data || params.maskHash.data ? 0 : 513);
+    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), params.hash.data || params.maskHash.data ? 0 : kOutOfRange);
     params.*member = CkBytesOf(sha1).First(3);
-    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), 513);
+    EXPECT_EQ(Bind(CkParamRsaOaepPublic, &params), kOutOfRange);
   }
 
   const std::pair<const char*, int> identifiers[] = {
-      {"300d 06092a864886f70d010101 3000", 541},
+      {"300d 06092a864886f70d010101 3000", kParamsNotSupported},
       // Only the label's source is given.
-      {"301e 06092a864886f70d010107 3011 a20f 300d 06092a864886f70d010109 0400", 524},
+      {"301e 06092a864886f70d010107 3011 a20f 300d 06092a864886f70d010109 0400", kBadData},
       // The hash is MD5.
       {"3048 06092a864886f70d010107 303b a00e 300c 06082a864886f70d0205 0500"
        "a118 3016 06092a864886f70d010108 3009 06052b0e03021a 0500 a20f 300d 06092a864886f70d010109 0400",
-       513},
+       kOutOfRange},
   };
   for (const auto& [hex, status] : identifiers) {
     const Bytes encoding = FromHex(hex);

@@ -87,24 +87,24 @@ TEST_F(Session, AcceptsOnlyItsOwnTicketExceptToEnd) {
   client_.Connect();
   const std::string ticket = client_.ticket.ToAnsi();
   client_.ticket = Bstr(ticket + " ");
-  EXPECT_EQ(client_.Request(), Code(13));
+  EXPECT_EQ(client_.Request(), Sdk::kInvalidTicket);
   EXPECT_EQ(client_.LastError(), "Line: 361 ; Msg: Failed on call to InSession");
   EXPECT_EQ(client_.End(), S_OK);
   EXPECT_THAT(LogLines(), Contains("E Invalid ticket provided for End Session."));
   EXPECT_FALSE(host_->openFile);
   client_.ticket = Bstr(ticket);
-  EXPECT_EQ(client_.Request(), Code(12));
+  EXPECT_EQ(client_.Request(), Sdk::kNoSession);
 }
 
 TEST_F(Session, JoinsTheFileThatTheUserHasOpen) {
   client_.Open();
-  EXPECT_EQ(client_.Begin(""), Code(23));
+  EXPECT_EQ(client_.Begin(""), Sdk::kFileNeededWhenNoneOpen);
 
   UserOpens(kDemoFile, StandIn::kMultiUser);
-  EXPECT_EQ(client_.Begin("C:\\other.fwc"), Code(10));
+  EXPECT_EQ(client_.Begin("C:\\other.fwc"), Sdk::kOtherFileOpen);
   EXPECT_THAT(client_.LastError(), EndsWith("The currently open company file \"" + kDemoFile +
                                             "\" doesn't match requested company file \"C:\\other.fwc\""));
-  EXPECT_EQ(client_.Begin(kDemoFile, fwFileOpenSingleUser), Code(16));
+  EXPECT_EQ(client_.Begin(kDemoFile, fwFileOpenSingleUser), Sdk::kOtherOpenMode);
   EXPECT_THAT(client_.LastError(), HasSubstr("open in the MultiUser mode and it does not match the request to open the "
                                              "file in the SingleUser mode."));
   ASSERT_EQ(client_.Begin(""), S_OK);
@@ -123,11 +123,11 @@ TEST_F(Session, RefusesFileNamesThatWouldBeChangedOrBreakOutOfTheirQuotes) {
   const std::string lookAlike = "C:\\Company\\D\xC4\x93mo.fwc";
   for (const std::string& name :
        {longest + "x", kDemoFile + "\" -evil \"", kDemoFile + "\xEF\xBC\x82 -evil", lookAlike}) {
-    EXPECT_EQ(client_.Begin(name), Code(3));
+    EXPECT_EQ(client_.Begin(name), Sdk::kCouldNotOpenFile);
     EXPECT_THAT(TakeCalls(), IsEmpty());
   }
   UserOpens(longest + "x");
-  EXPECT_EQ(client_.Begin(""), Code(3));
+  EXPECT_EQ(client_.Begin(""), Sdk::kCouldNotOpenFile);
   UserOpens(longest);
   EXPECT_EQ(client_.Begin(longest), S_OK);
 }
@@ -138,17 +138,18 @@ TEST_F(Session, NamesTheHostCallThatFailed) {
     HRESULT result;
     const char* lastError;
   } cases[] = {
-      {"get_CompanyFileIsOpen", Code(11),
+      {"get_CompanyFileIsOpen", Sdk::kCouldNotGetFileName,
        " - Failed on call to SDKERROR_ERROR_GETTING_COMPANY_FILE_NAME - Could not get the current company file name. "
        "hr = 80004005"},
-      {"get_CurrentOrPreviousCompanyFileName", Code(11), " - Failed on call to SDKERROR_ERROR_GETTING"},
-      {"get_CompanyFileOpenMode", Code(11), "Line: 1084 "},
-      {"get_RequestProcessor", Code(8), "Line: 1143 "},
-      {"CreateAuthPrefSettings", Code(8), "Line: 1204 "},
+      {"get_CurrentOrPreviousCompanyFileName", Sdk::kCouldNotGetFileName,
+       " - Failed on call to SDKERROR_ERROR_GETTING"},
+      {"get_CompanyFileOpenMode", Sdk::kCouldNotGetFileName, "Line: 1084 "},
+      {"get_RequestProcessor", Sdk::kCouldNotStartHost, "Line: 1143 "},
+      {"CreateAuthPrefSettings", Sdk::kCouldNotStartHost, "Line: 1204 "},
       {"Initialize", E_FAIL, "Line: 1456 ; Msg: Exception Caught - ERROR: Out of order."},
-      {"PutIsReadOnly", Code(8),
+      {"PutIsReadOnly", Sdk::kCouldNotStartHost,
        "Line: 1213 ; Msg: could not Set FWAuthPreferences - could not Set FWAuthPreferences. hr = 8004041c"},
-      {"SDKOpenFile4", Code(2),
+      {"SDKOpenFile4", Sdk::kUnexpected,
        "Line: 1271 ; Msg: Failed on call to raw_SDKOpenFile4 - Begin Session error = 80004005, Out of order."},
       {"AttachSDKClient", E_FAIL, "Line: 1456 "},
   };
@@ -167,13 +168,51 @@ TEST_F(Session, NamesTheHostCallThatFailed) {
   }
 }
 
+TEST_F(Session, LogsEachKindOfFailureInItsOwnWords) {
+  const auto failing = [&](const char* call, HRESULT hr, const wchar_t* description = L"") {
+    Script().Fail(call, hr, description);
+  };
+  const struct {
+    std::function<void()> arrange;
+    std::function<Outcome()> call;
+    std::vector<testing::Matcher<std::string>> errorLines;
+  } cases[] = {
+      {[] {}, [&] { return client_.Begin(); }, {"E OpenConnection has not been called."}},
+      {[&] { client_.Open(), failing("get_Version", E_FAIL); },
+       [&] { return client_.Begin2(); },
+       {"E Failed on call to get_Version",
+        EndsWith(" ; Line: 827 ; Msg: Failed on call to get_Version for Running Instance of FW")}},
+      {[&] { client_.Open(), failing("Initialize", E_FAIL, L"Out of order."); },
+       [&] { return client_.Begin(); },
+       {"E ERROR: Out of order."}},
+      {[&] { client_.Open(), failing("SDKOpenFile4", E_FAIL, L"Out of order."); },
+       [&] { return client_.Begin(); },
+       {"E Begin Session error = 80004005, Out of order."}},
+      {[&] { client_.Connect(), failing("DetachSDKClient", E_ABORT, L"Stuck."); },
+       [&] { return client_.End(); },
+       {"E ERROR during EndSession: Stuck."}},
+      {[&] { Configure("[Test]\nForceFWOE=y\n"); },
+       [&] { return client_.Open(); },
+       {"E Could not find installation of FWOE client."}},
+  };
+  for (const auto& [arrange, call, errorLines] : cases) {
+    Restart();
+    arrange();
+    EXPECT_TRUE(FAILED(call().hr));
+    Texts lines = LogLines();
+    std::erase_if(lines, [](const std::string& line) { return !line.starts_with("E "); });
+    EXPECT_THAT(lines, testing::ElementsAreArray(errorLines));
+    Configure("");
+  }
+}
+
 TEST_F(Session, DoesNotBeginWithoutTheFilesNameOrObject) {
   UserOpens(kDemoFile);
   client_.Open();
   Script().Fail("get_CurrentOrPreviousCompanyFileName", S_OK, L"", 1);
-  EXPECT_EQ(client_.Begin(""), Code(11));
+  EXPECT_EQ(client_.Begin(""), Sdk::kCouldNotGetFileName);
   Script().Fail("SDKOpenFile4", S_OK, L"", 1);
-  EXPECT_EQ(client_.Begin(), Code(2));
+  EXPECT_EQ(client_.Begin(), Sdk::kUnexpected);
   EXPECT_EQ(client_.Begin(), S_OK);
 }
 
@@ -187,13 +226,13 @@ TEST_F(Session, KeepsTryingWhileTheHostIsBusy) {
   Restart();
   client_.Open();
   host_->modalTries = 500;
-  EXPECT_EQ(client_.Begin(), Code(20));
+  EXPECT_EQ(client_.Begin(), Sdk::kModalDialog);
 
   Restart();
   UserOpens(kDemoFile);
   client_.Open2(localFWDLaunchUI);
   host_->modalTries = 240;
-  EXPECT_EQ(client_.Begin(), Code(45));
+  EXPECT_EQ(client_.Begin(), Sdk::kGaveUpLaunchingUi);
   EXPECT_EQ(std::ranges::count(Waits(), 500u), 240);
 }
 
@@ -209,17 +248,17 @@ TEST_F(Session, HasALocatedHostOpenTheFileInItsUserInterface) {
   EXPECT_THAT(ArgumentsOf("Execute"), ElementsAre("fww:open_specified_company?filename=" + kDemoFile));
   EXPECT_THAT(Waits(), ElementsAre(500, 1000));
 
-  EXPECT_EQ(begin("get_GlobalCommands", E_FAIL), Code(28));
-  EXPECT_EQ(begin("Execute", E_FAIL), Code(28));
-  EXPECT_EQ(begin("Execute", 0x8004051F), Code(20));
-  EXPECT_EQ(begin("Execute", S_OK), Code(45));
+  EXPECT_EQ(begin("get_GlobalCommands", E_FAIL), Sdk::kInternalError);
+  EXPECT_EQ(begin("Execute", E_FAIL), Sdk::kInternalError);
+  EXPECT_EQ(begin("Execute", 0x8004051F), Sdk::kModalDialog);
+  EXPECT_EQ(begin("Execute", S_OK), Sdk::kGaveUpLaunchingUi);
   EXPECT_EQ(Waits(), std::vector<DWORD>(240, 500));
 }
 
 TEST_F(Session, ClosesAHostThatRefusedTheAutomaticLogin) {
   client_.Open();
   Script().Fail("SDKOpenFile4", 0x80042585, L"No.");
-  EXPECT_EQ(client_.Begin(), Code(29));
+  EXPECT_EQ(client_.Begin(), Sdk::kAutoLoginNotAllowed);
   EXPECT_THAT(client_.LastError(), EndsWith("80042585, No."));
   EXPECT_THAT(ArgumentsOf("InstanceFinder.CloseInstance"), ElementsAre("32"));
   EXPECT_EQ(host_->liveObjects, 1);
@@ -308,8 +347,8 @@ TEST_F(Preferences, GoToTheHostInEverySessionOnceGiven) {
   client_.Connect();
   EXPECT_FALSE(Obeyed());
   EXPECT_THAT(TakeCalls(), Not(Contains(HasSubstr(".Put"))));
-  EXPECT_EQ(property_->PutIsReadOnly(VARIANT_TRUE), Code(46));
-  EXPECT_EQ(client_.Preferences()->PutAuthFlags(1), Code(46));
+  EXPECT_EQ(property_->PutIsReadOnly(VARIANT_TRUE), Sdk::kNotDuringSession);
+  EXPECT_EQ(client_.Preferences()->PutAuthFlags(1), Sdk::kNotDuringSession);
   client_.End();
 
   property_->PutIsReadOnly(1);
@@ -354,21 +393,21 @@ TEST_F(Preferences, GettersTellWhatTheHostGranted) {
                        property_->GetUnattendedModePref(ticket, &unattended),
                        property_->GetPersonalDataPref(ticket, &personal)};
   };
-  EXPECT_THAT(get(), testing::Each(Code(12)));
+  EXPECT_THAT(get(), testing::Each(Sdk::kNoSession));
 
   client_.Connect();
   host_->grantedPreferences = {.readOnly = true, .unattendedMode = 1, .personalData = 3};
   EXPECT_THAT(get(), testing::Each(S_OK));
   EXPECT_EQ(std::tuple(readOnly, unattended, personal), std::tuple(VARIANT_TRUE, umpRequired, pdpNotNeeded));
   host_->grantedPreferences = {.unattendedMode = 3, .personalData = 0};
-  EXPECT_THAT(get(), ElementsAre(S_OK, Code(2), Code(2)));
+  EXPECT_THAT(get(), ElementsAre(S_OK, Sdk::kUnexpected, Sdk::kUnexpected));
   client_.End();
 
   Script().WithholdInterface(IID_SDKSessionAuthPrefs);
   for (const int generation : {5, 1}) {
     host_->generation = generation;
     client_.Begin();
-    EXPECT_THAT(get(), testing::Each(Code(43)));
+    EXPECT_THAT(get(), testing::Each(Sdk::kUnavailableInThisHost));
     client_.End();
   }
 }

@@ -85,7 +85,7 @@ TEST_F(NestedCall, NeverSendsARequestToTheFileOfTheNextSession) {
     EXPECT_EQ(client_.End(), S_OK);
     EXPECT_EQ(client_.Begin(other), S_OK);
   });
-  EXPECT_EQ(client_->ProcessRequest(ticket.Get(), Bstr(Messages("")).Get(), client_.answer.Put()), Code(13));
+  EXPECT_EQ(client_->ProcessRequest(ticket.Get(), Bstr(Messages("")).Get(), client_.answer.Put()), Sdk::kInvalidTicket);
   EXPECT_EQ(Script().Count("ProcessXMLRequest5"), 0u);
 }
 

@@ -17,6 +17,7 @@ namespace {
 using Connection = ProcessorTest;
 
 TEST_F(Connection, AnswersEachMethodAsItsStateDemands) {
+  using namespace Sdk;
   const std::function<void()> states[] = {
       [] {},
       [&] { client_.Open(); },
@@ -30,42 +31,83 @@ TEST_F(Connection, AnswersEachMethodAsItsStateDemands) {
   const struct {
     const char* name;
     std::function<Outcome()> call;
-    int closedOpenInSessionBroken[4];
+    HRESULT closedOpenInSessionBroken[4];
   } methods[] = {
-      {"OpenConnection", [&] { return client_.Open(); }, {0, 18, 18, 0}},
-      {"CloseConnection", [&] { return client_.Close(); }, {15, 0, 0, 0}},
-      {"BeginSession", [&] { return client_.Begin(); }, {15, 0, 17, 28}},
-      {"EndSession", [&] { return client_.End(); }, {12, 12, 0, 0}},
-      {"ProcessRequest", [&] { return client_.Request(); }, {12, 12, 0, 28}},
-      {"GetCurrentCompanyFileName", [&] { return client_.AskFileName(); }, {12, 12, 0, 28}},
-      {"ProcessSubscription", [&] { return client_.Subscribe(); }, {15, 0, 0, 28}},
+      {"OpenConnection", [&] { return client_.Open(); }, {S_OK, kAlreadyConnected, kAlreadyConnected, S_OK}},
+      {"CloseConnection", [&] { return client_.Close(); }, {kNoConnection, S_OK, S_OK, S_OK}},
+      {"BeginSession", [&] { return client_.Begin(); }, {kNoConnection, S_OK, kSessionNotEnded, kInternalError}},
+      {"EndSession", [&] { return client_.End(); }, {kNoSession, kNoSession, S_OK, S_OK}},
+      {"ProcessRequest", [&] { return client_.Request(); }, {kNoSession, kNoSession, S_OK, kInternalError}},
+      {"GetCurrentCompanyFileName",
+       [&] { return client_.AskFileName(); },
+       {kNoSession, kNoSession, S_OK, kInternalError}},
+      {"ProcessSubscription", [&] { return client_.Subscribe(); }, {kNoConnection, S_OK, S_OK, kInternalError}},
   };
-  std::map<int, std::string> descriptions = {
-      {12, "The \"BeginSession\" method has not been called or it did not succeed."},
-      {15, "The \"OpenConnection\" method has not been called."},
-      {17,
+  std::map<HRESULT, std::string> descriptions = {
+      {kNoSession, "The \"BeginSession\" method has not been called or it did not succeed."},
+      {kNoConnection, "The \"OpenConnection\" method has not been called."},
+      {kSessionNotEnded,
        "Before calling the \"BeginSession\" method, you must call the \"EndSession\" method to terminate the "
        "current session."},
-      {18,
+      {kAlreadyConnected,
        "You cannot make multiple successive calls to the \"OpenConnection\" method. Call \"CloseConnection\" "
        "before calling \"OpenConnection\" again."},
-      {28, "An internal Fenwold error occurred while trying to access the Fenwold company data file."},
+      {kInternalError, "An internal Fenwold error occurred while trying to access the Fenwold company data file."},
   };
-  for (const auto& [name, call, codes] : methods) {
+  for (const auto& [name, call, results] : methods) {
     for (int state = 0; state < 4; ++state) {
       SCOPED_TRACE(testing::Message() << name << " in state " << state);
       Restart();
       states[state]();
       const Outcome outcome = call();
-      EXPECT_EQ(outcome, codes[state] ? Code(codes[state]) : S_OK);
-      EXPECT_EQ(outcome.description, descriptions[codes[state]]);
+      EXPECT_EQ(outcome, results[state]);
+      EXPECT_EQ(outcome.description, descriptions[results[state]]);
     }
+  }
+}
+
+TEST_F(Connection, AnswersAfterAnyClosingAsBeforeTheFirstOpening) {
+  const std::function<void()> closings[] = {
+      [&] {
+        client_.Connect();
+        client_.Close();
+      },
+      [&] {
+        client_.Connect();
+        Script().Fail("ProcessXMLRequest5", RPC_E_SERVERFAULT);
+        client_.Request();
+        client_.Close();
+      },
+      [&] {
+        Configure("[Test]\nForceFWOE=y\n");
+        client_.Open();
+        Configure("");
+      },
+  };
+  const std::pair<const char*, std::function<Outcome()>> calls[] = {
+      {"BeginSession", [&] { return client_.Begin(); }},
+      {"EndSession", [&] { return client_.End(); }},
+      {"ProcessRequest", [&] { return client_.Request(); }},
+      {"ProcessSubscription", [&] { return client_.Subscribe(); }},
+      {"PutAuthFlags", [&] { return client_.Preferences()->PutAuthFlags(1); }},
+      {"CloseConnection", [&] { return client_.Close(); }},
+  };
+  const HRESULT expected[] = {Sdk::kNoConnection, Sdk::kNoSession, Sdk::kNoSession, Sdk::kNoConnection, S_OK,
+                              Sdk::kNoConnection};
+  for (int closing = 0; closing < 3; ++closing) {
+    Restart();
+    closings[closing]();
+    for (size_t call = 0; call < std::size(calls); ++call) {
+      SCOPED_TRACE(testing::Message() << calls[call].first << " after closing " << closing);
+      EXPECT_EQ(calls[call].second(), expected[call]);
+    }
+    EXPECT_EQ(client_.Open(), S_OK);
   }
 }
 
 TEST_F(Connection, ReportsAFailureInErrorInformationLogAndLastError) {
   EXPECT_EQ(client_.LastError(), "");
-  ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), Code(21));
+  ASSERT_EQ(client_->OpenConnection(nullptr, nullptr), Sdk::kNoAppName);
 
   Platform::Bstr text;
   ASSERT_EQ(client_->GetFWLastError(text.Put()), S_OK);
@@ -83,9 +125,9 @@ TEST_F(Connection, ReportsAFailureInErrorInformationLogAndLastError) {
   EXPECT_TRUE(interfaceId == IID_IRequestProcessor3);
   EXPECT_EQ(text.ToAnsi(), "FWXMLRP2.RequestProcessor.2");
 
-  EXPECT_EQ(client_.AskFileName(), Code(12));
+  EXPECT_EQ(client_.AskFileName(), Sdk::kNoSession);
   EXPECT_THAT(client_.LastError(), StartsWith("Line: 3210"));
-  EXPECT_EQ(client_.Close(), Code(15));
+  EXPECT_EQ(client_.Close(), Sdk::kNoConnection);
   EXPECT_EQ(client_.LastError(), "");
 
   const auto support = client_.processor.As<ISupportErrorInfo>();
@@ -95,7 +137,7 @@ TEST_F(Connection, ReportsAFailureInErrorInformationLogAndLastError) {
 
 TEST_F(Connection, RefusesNullResultAddressesAndClearsResultsOnFailure) {
   BSTR stale = reinterpret_cast<BSTR>(1);
-  EXPECT_EQ(client_->BeginSession(nullptr, fwFileOpenDoNotCare, &stale), Code(15));
+  EXPECT_EQ(client_->BeginSession(nullptr, fwFileOpenDoNotCare, &stale), Sdk::kNoConnection);
   EXPECT_EQ(stale, nullptr);
 
   client_.Connect();
@@ -112,8 +154,8 @@ TEST_F(Connection, RefusesNullResultAddressesAndClearsResultsOnFailure) {
                    preferences->GetUnattendedModePref(ticket, nullptr),
                    preferences->GetPersonalDataPref(ticket, nullptr)}),
       testing::Each(E_POINTER));
-  EXPECT_EQ(client_->get_FWXMLVersionsForSession(nullptr, nullptr), Code(13));
-  EXPECT_EQ(client_->get_FWXMLVersionsForSession(ticket, nullptr), Code(37));
+  EXPECT_EQ(client_->get_FWXMLVersionsForSession(nullptr, nullptr), Sdk::kInvalidTicket);
+  EXPECT_EQ(client_->get_FWXMLVersionsForSession(ticket, nullptr), Sdk::kInvalidParameter);
 
   // A host that succeeds without looking at the address.
   Script().Fail("ProcessXMLRequest5", S_OK);
@@ -129,7 +171,7 @@ TEST_F(Connection, RefusesAScriptThatAskedToBeTrusted) {
   client_.Close();
 
   EXPECT_EQ(safety->SetInterfaceSafetyOptions(IID_IDispatch, 1, 1), E_FAIL);
-  EXPECT_EQ(client_.Open(), Code(38));
+  EXPECT_EQ(client_.Open(), Sdk::kScriptsNotAllowed);
 
   DWORD supported = 9, enabled = 9;
   EXPECT_EQ(safety->GetInterfaceSafetyOptions(IID_IDispatch, &supported, &enabled), S_OK);
@@ -224,10 +266,10 @@ TEST_F(Connection, SaysWhyAPreferredTypeCannotBeHad) {
       {77, "Unknown OpenConnection2 connPref parameter."},
   };
   for (const auto& [type, text] : cases) {
-    EXPECT_EQ(client_.Open2(type), Code(47));
+    EXPECT_EQ(client_.Open2(type), Sdk::kConnectionTypeNotFound);
     EXPECT_EQ(client_.LastError(), std::string("Line: 4104 ; Msg: Failed on call to OpenConnection2 - ") + text);
   }
-  EXPECT_EQ(client_.Close(), Code(15));
+  EXPECT_EQ(client_.Close(), Sdk::kNoConnection);
 }
 
 struct Target {
@@ -314,7 +356,7 @@ TEST_P(Redirected, GivesTheOtherProcessorsVersionAndRefusesLocalServices) {
   EXPECT_THAT(version(), ElementsAre(7, 1, 2, 9));
   host_->redirectedVersion.releaseLevel = 4;
   FWXMLRPReleaseLevel level = beta;
-  EXPECT_EQ(client_->get_ReleaseLevel(&level), Code(2));
+  EXPECT_EQ(client_->get_ReleaseLevel(&level), Sdk::kUnexpected);
 
   const auto preferences = client_.Preferences();
   Platform::ComPtr<IAuthPreferences> property;
@@ -323,25 +365,25 @@ TEST_P(Redirected, GivesTheOtherProcessorsVersionAndRefusesLocalServices) {
   EXPECT_THAT((std::vector{client_->get_AuthPreferences(property.Put()), client_.Subscribe().hr,
                            client_->get_FWXMLVersionsForSubscription(versions.Put()), preferences->PutIsReadOnly(0),
                            preferences->GetIsReadOnly(nullptr, &flag)}),
-              testing::Each(Code(42)));
+              testing::Each(Sdk::kNotFromRemote));
   EXPECT_EQ(preferences->PutAuthFlags(1), S_OK);
   flag = VARIANT_TRUE;
   EXPECT_EQ(preferences->WasAuthPreferencesObeyed(nullptr, &flag), S_OK);
   EXPECT_EQ(flag, VARIANT_FALSE);
-  EXPECT_EQ(client_.Open2(localFWD), Code(47));
+  EXPECT_EQ(client_.Open2(localFWD), Sdk::kConnectionTypeNotFound);
 }
 
 TEST_F(Connection, ReportsNoSuccessOnceItsProcessorIsGone) {
   Script().Offer(CLSID_OnlineRequestProcessor);
   ASSERT_EQ(client_.Open2(remoteFWOE), S_OK);
-  EXPECT_EQ(client_.Open2(remoteFWD), Code(47));
-  EXPECT_EQ(client_.Request(), Code(12));
+  EXPECT_EQ(client_.Open2(remoteFWD), Sdk::kConnectionTypeNotFound);
+  EXPECT_EQ(client_.Request(), Sdk::kNoSession);
 }
 
 TEST_F(Connection, ClosesItsLocalFileEvenIfItWasRedirectedInMidSession) {
   Script().Offer(CLSID_RemoteRequestProcessor);
   client_.Connect();
-  EXPECT_EQ(client_.Open2(remoteFWD), Code(18));
+  EXPECT_EQ(client_.Open2(remoteFWD), Sdk::kAlreadyConnected);
   client_.End();
   client_.Close();
   EXPECT_FALSE(host_->openFile);

@@ -68,7 +68,7 @@ TEST_F(Discovery, StartsTheUserInterfaceWithTheFileOnItsCommandLine) {
   }
   Reopen(localFWDLaunchUI);
   Script().WithholdInterface(IID_InstallationInfo2);
-  EXPECT_EQ(client_.Begin(), Code(28));
+  EXPECT_EQ(client_.Begin(), Sdk::kInternalError);
   EXPECT_THAT(client_.LastError(), StartsWith("Line: 2839 "));
 }
 
@@ -89,40 +89,46 @@ TEST_F(Discovery, TellsTheClientWhyNoHostCanServeTheFile) {
   const struct {
     std::function<void()> arrange;
     std::string file;
-    int code;
+    HRESULT error;
     std::string lastError;
     std::optional<std::string> description = {};
   } cases[] = {
-      {[] {}, "", 22, "Line: 2555 "},
-      {[] {}, "C:\\missing.fwc", 3, "topic \"hosting network files\" in Fenwold Help. File Name: \"C:\\missing.fwc\""},
-      {failing("GetDataFileInfo", 0x80040431), kDemoFile, 3, "File already open in exclusive mode."},
-      {failing("GetDataFileInfo", 0x80040432), kDemoFile, 6, "Could not determine the Fenwold data file version."},
-      {failing("DataFileInfo.get_Flavor", E_FAIL), kDemoFile, 3, "Unknown FWInstanceFinder error."},
-      {failing("GetDataFileInfo", S_OK), kDemoFile, 3, "Line: 2412 "},
-      {running({.majorVersion = 9}), kDemoFile, 4, "The currently running Fenwold v9.0R4 does not support SDK."},
-      {[] {}, FileWrittenBy({.majorVersion = 9}), 9, "was modified by Fenwold version 9 and", mismatch},
-      {running({}), FileWrittenBy({.majorVersion = 14, .dataFileVersion = 77}), 9,
+      {[] {}, "", Sdk::kFileNeededToStartHost, "Line: 2555 "},
+      {[] {}, "C:\\missing.fwc", Sdk::kCouldNotOpenFile,
+       "topic \"hosting network files\" in Fenwold Help. File Name: \"C:\\missing.fwc\""},
+      {failing("GetDataFileInfo", 0x80040431), kDemoFile, Sdk::kCouldNotOpenFile,
+       "File already open in exclusive mode."},
+      {failing("GetDataFileInfo", 0x80040432), kDemoFile, Sdk::kUnknownFileVersion,
+       "Could not determine the Fenwold data file version."},
+      {failing("DataFileInfo.get_Flavor", E_FAIL), kDemoFile, Sdk::kCouldNotOpenFile,
+       "Unknown FWInstanceFinder error."},
+      {failing("GetDataFileInfo", S_OK), kDemoFile, Sdk::kCouldNotOpenFile, "Line: 2412 "},
+      {running({.majorVersion = 9}), kDemoFile, Sdk::kHostLacksFwxml,
+       "The currently running Fenwold v9.0R4 does not support SDK."},
+      {[] {}, FileWrittenBy({.majorVersion = 9}), Sdk::kFileVersionMismatch, "was modified by Fenwold version 9 and",
+       mismatch},
+      {running({}), FileWrittenBy({.majorVersion = 14, .dataFileVersion = 77}), Sdk::kFileVersionMismatch,
        "v32.0R4 was built to handle data file version 132 and cannot work",
        mismatch + " You need Fenwold 2004 Corvantis Edtion to open the provided data file."},
-      {running({.majorVersion = 31, .dataFileVersion = -1}), kDemoFile, 9, "Line: 2611 ",
+      {running({.majorVersion = 31, .dataFileVersion = -1}), kDemoFile, Sdk::kFileVersionMismatch, "Line: 2611 ",
        mismatch + " You need Fenwold 2007 to open the provided data file."},
-      {failing("FindAny", E_FAIL), kDemoFile, 28, "and its Version Info. Cannot continue."},
-      {failing("FindForDataFile", S_OK), kDemoFile, 28, "Could not find an instance that matches"},
-      {failing("get_Application", E_FAIL), kDemoFile, 28, "and getting its COM reference."},
-      {failing("InstallationFinder.Create", E_ACCESSDENIED), kDemoFile, 8,
+      {failing("FindAny", E_FAIL), kDemoFile, Sdk::kInternalError, "and its Version Info. Cannot continue."},
+      {failing("FindForDataFile", S_OK), kDemoFile, Sdk::kInternalError, "Could not find an instance that matches"},
+      {failing("get_Application", E_FAIL), kDemoFile, Sdk::kInternalError, "and getting its COM reference."},
+      {failing("InstallationFinder.Create", E_ACCESSDENIED), kDemoFile, Sdk::kCouldNotStartHost,
        "General Exception Caught - ERROR: No additional error information. - Failed on call to "
        "UseFWInstanceFinderToStartFW - Could not find or create an instance of Fenwold using InstanceFinder hr = "
        "80070005",
        "Could not start Fenwold."},
-      // The host's code, and not SDK error 54.
-      {failing("InstanceFinder.Create", 0x80040436), kDemoFile, 8, "hr = 80040436"},
+      // The host's own code, which is not Sdk::kMultiUserUnavailable though it has the same value.
+      {failing("InstanceFinder.Create", 0x80040436), kDemoFile, Sdk::kCouldNotStartHost, "hr = 80040436"},
   };
-  for (const auto& [arrange, file, code, lastError, description] : cases) {
+  for (const auto& [arrange, file, error, lastError, description] : cases) {
     SCOPED_TRACE(lastError);
     Reopen();
     arrange();
     const Outcome outcome = client_.Begin(file);
-    EXPECT_EQ(outcome, Code(code));
+    EXPECT_EQ(outcome, error);
     EXPECT_EQ(outcome.description, description.value_or(outcome.description));
     EXPECT_THAT(client_.LastError(), AllOf(HasSubstr(lastError), HasSubstr("UseFWInstanceFinderToStartFW")));
     EXPECT_EQ(host_->liveObjects, 0);
@@ -132,7 +138,7 @@ TEST_F(Discovery, TellsTheClientWhyNoHostCanServeTheFile) {
 TEST_F(Discovery, TriesFiveTimesToStartTheHost) {
   Reopen();
   Script().Fail("Launch", E_FAIL, L"", 9);
-  EXPECT_EQ(client_.Begin(), Code(8));
+  EXPECT_EQ(client_.Begin(), Sdk::kCouldNotStartHost);
   EXPECT_EQ(Script().Count("Launch"), 5u);
   EXPECT_EQ(client_.Begin(), S_OK);
 }
@@ -140,13 +146,13 @@ TEST_F(Discovery, TriesFiveTimesToStartTheHost) {
 TEST_F(Discovery, WaitsForAHostThatIsShuttingDownAndRefusesOneOfAnotherSku) {
   const auto process = StartIdleHost();
   Reopen();
-  EXPECT_EQ(client_.Begin(), Code(8));
+  EXPECT_EQ(client_.Begin(), Sdk::kCouldNotStartHost);
   EXPECT_EQ(Waits(), std::vector<DWORD>(5, 500));
   EXPECT_EQ(Script().Count("Launch"), 0u);
 
   Reopen();
   host_->executableProduct = {.skuName = L"other"};
-  EXPECT_EQ(client_.Begin2(), Code(65));
+  EXPECT_EQ(client_.Begin2(), Sdk::kOtherFlavorRunning);
   EXPECT_THAT(ArgumentsOf("GetExecutableInfo"), ElementsAre(EndsWith("\\fww.exe")));
   EXPECT_THAT(Waits(), IsEmpty());
 
@@ -159,16 +165,16 @@ TEST_F(Discovery, BeginSession2ChecksAHostThatIsAlreadyAtHand) {
   Script().Offer(CLSID_CoLocatorClient);
   Reopen();
   const std::string file = FileWrittenBy({.skuName = L"other"});
-  EXPECT_EQ(client_.Begin2(file), Code(3));
+  EXPECT_EQ(client_.Begin2(file), Sdk::kCouldNotOpenFile);
   EXPECT_THAT(client_.LastError(),
               StartsWith("Line: 883 ; Msg: Failed on check for flavor 32::32 == standard_stratum::other - Could not"));
-  EXPECT_EQ(client_.Begin2(FileWrittenBy({.majorVersion = 31})), Code(3));
+  EXPECT_EQ(client_.Begin2(FileWrittenBy({.majorVersion = 31})), Sdk::kCouldNotOpenFile);
   for (const auto& [call, site] : {std::pair("get_Version", "827"),
                                    {"get_Major", "837"},
                                    {"get_ProductSKUName", "853"},
                                    {"GetDataFileInfo", "918"}}) {
     Script().Fail(call, E_FAIL, L"", 1);
-    EXPECT_EQ(client_.Begin2(), Code(3));
+    EXPECT_EQ(client_.Begin2(), Sdk::kCouldNotOpenFile);
     EXPECT_THAT(client_.LastError(), StartsWith(std::string("Line: ") + site));
   }
   EXPECT_EQ(client_.Begin(file), S_OK);

@@ -1,0 +1,350 @@
+#include <array>
+#include <chrono>
+#include <numeric>
+#include <regex>
+#include <sstream>
+
+#include <gmock/gmock.h>
+
+#include "platform/handle.h"
+#include "platform/text.h"
+#include "requestprocessor/sdk_config.h"
+#include "requestprocessor/sdk_log.h"
+#include "support/files.h"
+#include "support/process.h"
+
+namespace {
+
+using Platform::KernelHandle;
+using Testing::ReadFile;
+using Testing::WriteFile;
+using namespace std::chrono_literals;
+
+const std::filesystem::path kFolder = "C:\\ProgramData\\Varnik\\Fenwold";
+const auto kLog = kFolder / "fwsdklog.txt";
+const auto kOldLog = kFolder / "fwsdkold.txt";
+
+std::shared_ptr<const SDKConfig> Configure(const std::string& ini) {
+  WriteFile(kFolder / "FWSDK.INI", ini);
+  return SDKConfig::Instance();
+}
+
+void StartLog(const std::string& ini, const std::string& content = "") {
+  SdkLogFile::DeleteInstance();
+  Configure(ini);
+  WriteFile(kLog, content);
+}
+
+TEST(SdkLog, WritesTabSeparatedLinesInTextMode) {
+  StartLog("[Log]\nLevel=Debug\n");
+  const auto log = SdkLogFile::Instance();
+  log->Info(nullptr, "100%s\nsure");
+  kProcessorLog.Error("failed", E_FAIL);
+  // Another thread may close its connection at any moment.
+  SdkLogFile::DeleteInstance();
+  sdk_string text = "count ";
+  log->DebugNumber(text, -5'000'000'000, "Source");
+
+  const std::string pid = std::to_string(GetCurrentProcessId());
+  EXPECT_EQ(std::regex_replace(ReadFile(kLog), std::regex(R"(20\d\d[01]\d[0-3]\d\.[0-2]\d[0-5]\d[0-5]\d)"), "T"),
+            "T\tI\t" + pid + "\t100%s\r\nsure\r\n" + "T\tE\t" + pid +
+                "\tRequestProcessor\tfailed HRESULT=0x80004005\r\n" + "T\tD\t" + pid +
+                "\tSource\tcount -5000000000\r\n");
+}
+
+TEST(SdkLog, WritesDebugAndVerboseLinesOnlyAtTheirLevels) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "IWE"}, {"ALL", "IWE"}, {"ERROR", "IWE"}, {"debug", "IWED"}, {"Verbose", "IWEDV"}};
+  for (const auto& [level, letters] : cases) {
+    StartLog("[Log]\nLevel=" + level + "\n");
+    kProcessorLog.Info("");
+    kProcessorLog.Warning("");
+    kProcessorLog.Error("");
+    kProcessorLog.Debug("");
+    kProcessorLog.Verbose("");
+    EXPECT_EQ(std::regex_replace(ReadFile(kLog), std::regex("[\\d.]+\t(.)\t.*\r\n"), "$1"), letters) << level;
+  }
+}
+
+TEST(SdkLog, RollsOverAbove50000BytesUnlessThatWouldLoseLines) {
+  const auto rollsOver = [](const std::string& ini, size_t size) {
+    const std::string content = std::string(size - 2, 'x') + "\r\n";
+    StartLog(ini, content);
+    SdkLogFile::Instance()->EmptyLine();
+    if (ReadFile(kLog) == content + "\r\n") return false;
+    EXPECT_EQ(ReadFile(kLog), "\r\n");
+    EXPECT_TRUE(ReadFile(kOldLog) == content);
+    return true;
+  };
+  WriteFile(kOldLog, std::string(60000, 'o'));
+  EXPECT_FALSE(rollsOver("", 50000));
+  EXPECT_TRUE(rollsOver("", 50001));
+  EXPECT_FALSE(rollsOver("[Log]\nUnlimitedSize=yes\n", 50001));
+  const auto holder = Testing::HoldFile(kOldLog);
+  EXPECT_FALSE(rollsOver("", 50001));
+}
+
+TEST(SdkLog, DropsLinesWhileItsFileCannotBeOpened) {
+  StartLog("");
+  auto holder = Testing::HoldFile(kLog);
+  kProcessorLog.Info("lost");
+  holder.Reset();
+  SdkLogFile::DeleteInstance();
+  kProcessorLog.Info("kept");
+  EXPECT_THAT(ReadFile(kLog), testing::AllOf(testing::HasSubstr("kept"), testing::Not(testing::HasSubstr("lost"))));
+  EXPECT_EQ(GetModuleDirectory().str(), Testing::ThisProgram().parent_path().string() + "\\");
+}
+
+// Every process that writes the log takes this lock for each line and for a roll-over.
+constexpr wchar_t kLogLock[] = L"Global\\Varnik.Fenwold.SdkLog:C:/PROGRAMDATA/VARNIK/FENWOLD/FWSDKLOG.TXT";
+constexpr wchar_t kLockHeld[] = L"Local\\SdkLogTest.LockHeld";
+constexpr wchar_t kWritersReady[] = L"Local\\SdkLogTest.WritersReady";
+constexpr wchar_t kWritersGo[] = L"Local\\SdkLogTest.WritersGo";
+
+constexpr int kWriters = 8;
+constexpr int kLinesEach = 100;
+constexpr size_t kOneGeneration = 50001;
+
+// The whole text matches the ECMAScript pattern, where a point matches no line end.
+MATCHER_P(Fits, pattern, std::string("matches ") + pattern) { return std::regex_match(arg, std::regex(pattern)); }
+
+std::string OversizedLog() { return std::string(kOneGeneration - 2, 'x') + "\r\n"; }
+
+std::string ReadIfThere(const std::filesystem::path& path) {
+  return std::filesystem::exists(path) ? ReadFile(path) : std::string();
+}
+
+// About 110 bytes with the fields before it, so that the lines of one round fill more than one generation of the log
+// and less than two.
+std::string WriterLine(const std::string& round, const std::string& writer, int line) {
+  return Platform::Format("round %s writer %s line %03d %s", round.c_str(), writer.c_str(), line,
+                          std::string(40, 'x').c_str());
+}
+
+// Writes its lines once all writers are ready, closing the log after every third one as a closed connection does, so
+// that the process checks again and again whether the log must roll over.
+CHILD_ROLE(LogWriter) {
+  SdkLogFile::Instance();
+  const KernelHandle ready(OpenSemaphoreW(SEMAPHORE_MODIFY_STATE, FALSE, kWritersReady));
+  const KernelHandle go(OpenEventW(SYNCHRONIZE, FALSE, kWritersGo));
+  if (!ready || !go || !ReleaseSemaphore(ready.Get(), 1, nullptr)) return 2;
+  WaitForSingleObject(go.Get(), INFINITE);
+  for (int line = 0; line < kLinesEach; ++line) {
+    kProcessorLog.Info(WriterLine(arguments[0], arguments[1], line));
+    if (line % 3 == 2) SdkLogFile::DeleteInstance();
+  }
+  return 0;
+}
+
+// The numbers of the lines of one round that the log text holds, by writer. Anything but whole entries of that round
+// fails the test.
+std::array<std::vector<int>, kWriters> LinesOfRound(const std::string& text, int round) {
+  EXPECT_EQ(text.find('\0'), std::string::npos) << "a NUL byte";
+  const std::regex entry(R"(\d{8}\.\d{6}\tI\t\d+\tRequestProcessor\tround )" + std::to_string(round) +
+                         R"( writer (\d) line (\d{3}) x{40}\r)");
+  std::array<std::vector<int>, kWriters> lines;
+  std::istringstream stream(text);
+  std::smatch match;
+  for (std::string line; std::getline(stream, line);) {
+    if (std::regex_match(line, match, entry)) {
+      lines.at(std::stoi(match[1])).push_back(std::stoi(match[2]));
+    } else {
+      ADD_FAILURE() << "not one whole entry: " << line.substr(0, 200);
+    }
+  }
+  return lines;
+}
+
+TEST(SdkLog, EightProcessesLoseNoLineWhileTheLogRollsOver) {
+  StartLog("");
+  const KernelHandle ready(CreateSemaphoreW(nullptr, 0, kWriters, kWritersReady));
+  const KernelHandle go(CreateEventW(nullptr, TRUE, FALSE, kWritersGo));
+  std::vector<int> everyLine(kLinesEach);
+  std::iota(everyLine.begin(), everyLine.end(), 0);
+
+  for (int round = 0; round < 12 && !HasFailure(); ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::filesystem::remove(kOldLog);
+    WriteFile(kLog, "");
+    ResetEvent(go.Get());
+    std::vector<Testing::ChildProcess> writers;
+    for (int writer = 0; writer < kWriters; ++writer) {
+      writers.push_back(Testing::StartChildRole("LogWriter", {std::to_string(round), std::to_string(writer)}));
+    }
+    for (int writer = 0; writer < kWriters; ++writer)
+      ASSERT_EQ(WaitForSingleObject(ready.Get(), 60'000), WAIT_OBJECT_0);
+    SetEvent(go.Get());
+    for (auto& writer : writers) EXPECT_EQ(writer.Wait(60s), 0u) << writer.Output();
+
+    // One roll-over, which moved one whole generation: every writer's lines in the order written, each once, the
+    // older ones in fwsdkold.txt.
+    const std::string old = ReadIfThere(kOldLog);
+    EXPECT_GE(old.size(), kOneGeneration);
+    const auto before = LinesOfRound(old, round);
+    const auto after = LinesOfRound(ReadFile(kLog), round);
+    for (int writer = 0; writer < kWriters; ++writer) {
+      std::vector<int> lines = before.at(writer);
+      lines.insert(lines.end(), after.at(writer).begin(), after.at(writer).end());
+      EXPECT_EQ(lines, everyLine) << "writer " << writer;
+    }
+  }
+}
+
+// Takes the log's lock and keeps it until it is killed.
+CHILD_ROLE(LockHolder) {
+  const KernelHandle lock(CreateMutexW(nullptr, FALSE, kLogLock));
+  const KernelHandle held(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLockHeld));
+  if (!lock || !held || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 2;
+  SetEvent(held.Get());
+  Sleep(INFINITE);
+  return 0;
+}
+
+Testing::ChildProcess HoldLogLock() {
+  const KernelHandle held(CreateEventW(nullptr, TRUE, FALSE, kLockHeld));
+  auto holder = Testing::StartChildRole("LockHolder");
+  EXPECT_EQ(WaitForSingleObject(held.Get(), 60'000), WAIT_OBJECT_0) << holder.Output();
+  return holder;
+}
+
+TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
+  StartLog("");
+  // Every writer of the log keeps its lock open, so the lock outlives the holder.
+  const auto writing = SdkLogFile::Instance();
+  WriteFile(kLog, OversizedLog());
+  HoldLogLock().Kill();
+  SdkLogFile::DeleteInstance();
+  kProcessorLog.Info("after");
+  EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog());
+  EXPECT_THAT(ReadFile(kLog), Fits(".*\tafter\r\n"));
+}
+
+// What follows the oversized log that the test began with.
+std::string AddedToOversizedLog(const std::filesystem::path& file) {
+  const std::string text = ReadFile(file);
+  EXPECT_TRUE(text.starts_with(OversizedLog())) << file;
+  return text.substr(std::min(text.size(), OversizedLog().size()));
+}
+
+TEST(SdkLog, KeepsEveryLineAndWaitsOnceWhileAPeerHoldsTheLock) {
+  StartLog("", OversizedLog());
+  WriteFile(kOldLog, "older");
+  auto holder = HoldLogLock();
+  const auto start = std::chrono::steady_clock::now();
+  for (const char* line : {"one", "two", "three", "four", "five"}) kProcessorLog.Info(line);
+  // One wait of a few seconds in all; one for each line would take half a minute.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
+  // Without the lock nothing was rolled over.
+  EXPECT_TRUE(ReadFile(kOldLog) == "older");
+  const std::string lines = ".*\tone\r\n.*\ttwo\r\n.*\tthree\r\n.*\tfour\r\n.*\tfive\r\n";
+  EXPECT_THAT(AddedToOversizedLog(kLog), Fits(lines));
+
+  // Once the holder is gone the lock is taken again, and the next log rolls over.
+  holder.Kill();
+  kProcessorLog.Info("six");
+  SdkLogFile::DeleteInstance();
+  kProcessorLog.Info("seven");
+  EXPECT_THAT(AddedToOversizedLog(kOldLog), Fits(lines + ".*\tsix\r\n"));
+  EXPECT_THAT(ReadFile(kLog), Fits(".*\tseven\r\n"));
+}
+
+TEST(SdkLog, WritesWithoutRollingOverWhenItsLockCannotBeMade) {
+  StartLog("", OversizedLog());
+  WriteFile(kOldLog, "older");
+  const KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, kLogLock));
+  ASSERT_TRUE(squatter);
+  kProcessorLog.Info("written");
+  EXPECT_TRUE(ReadFile(kOldLog) == "older");
+  EXPECT_THAT(AddedToOversizedLog(kLog), Fits(".*\twritten\r\n"));
+}
+
+TEST(SdkConfig, SwitchesGoByTheirFirstLetter) {
+  // The answers for no key, "yes", "no" and "maybe".
+  const struct {
+    std::string section, key;
+    bool (SDKConfig::*get)() const;
+    std::string answers = "0100";
+  } switches[] = {
+      {"Parser", "Validation", &SDKConfig::IsValidationEnabled, "1101"},
+      {"Parser", "Mapping", &SDKConfig::IsMappingEnabled, "1101"},
+      {"Parser", "SdkAccelerator", &SDKConfig::IsSdkAcceleratorEnabled, "1100"},
+      {"Parser", "SchemaValidation", &SDKConfig::IsSchemaValidationEnabled},
+      {"Parser", "AddDocTypeToResponse", &SDKConfig::AddDocTypeToResponse},
+      {"Parser", "PrettyPrintResponse", &SDKConfig::PrettyPrintResponse},
+      {"Parser", "ValidateResponse", &SDKConfig::ValidateResponse},
+      {"Parser", "ValidateResponseSilently", &SDKConfig::ValidateResponseSilently},
+      {"Parser", "DumpRequestData", &SDKConfig::DumpRequestData},
+      {"Log", "UnlimitedSize", &SDKConfig::IsLogSizeLimited, "1011"},
+      {"Reports", "MakeReportVisible", &SDKConfig::MakeReportVisible},
+      {"Reports", "ShowReport", &SDKConfig::ShowReport},
+      {"Test", "TestableIteratorIDs", &SDKConfig::TestableIteratorIDs},
+      {"Test", "ForceFWOE", &SDKConfig::ForceFWOE},
+  };
+  for (const auto& [section, key, get, expected] : switches) {
+    std::string answers;
+    for (const std::string& line : {std::string(), key + "=yes", key + "=no", key + "=maybe"}) {
+      answers += (*Configure("[" + section + "]\n" + line + "\n").*get)() ? '1' : '0';
+    }
+    EXPECT_EQ(answers, expected) << key;
+  }
+}
+
+TEST(SdkConfig, TextsAreCutToTheirBuffersAndAbsentBehindTheirMarker) {
+  const struct {
+    std::string start;
+    bool (SDKConfig::*get)(sdk_string&) const;
+    size_t longest;
+    const char* marker = "?";
+  } texts[] = {
+      {"[Parser]\nParserName=", &SDKConfig::GetParserName, 63},
+      {"[Parser]\nSpecVersion=", &SDKConfig::GetSpecVersion, 11},
+      {"[Debug]\nCrash=", &SDKConfig::GetCrash, 39},
+      {"[Event]\nMID=", &SDKConfig::GetMID, 39, "N"},
+      {"[Test]\nForceFWOEOverrideAppName=", &SDKConfig::GetForceFWOEOverrideAppName, 1023},
+      {"[Test]\nOverrideAuthFlags=", &SDKConfig::GetOverrideAuthFlags, 15},
+  };
+  for (const auto& [start, get, longest, marker] : texts) {
+    SCOPED_TRACE(start);
+    sdk_string text;
+    EXPECT_TRUE((*Configure(start + std::string(1100, 'n')).*get)(text));
+    EXPECT_FALSE((*Configure(start + marker + "x").*get)(text));
+    EXPECT_FALSE((*Configure("").*get)(text));
+    EXPECT_EQ(text.str(), std::string(longest, 'n'));
+  }
+}
+
+TEST(SdkConfig, EventTimeoutsAreOneToThirtySeconds) {
+  const std::pair<std::string, uint32_t> cases[] = {{"1", 1000}, {"30", 30000}, {"31", 0}, {"0", 0},
+                                                    {"5s", 0},   {"n5", 0},     {"", 0},   {"4294967297", 0}};
+  for (const auto& [text, expected] : cases) {
+    uint32_t milliseconds = 0;
+    EXPECT_EQ(Configure("[Event]\nSyncAppCallbackTimeout=" + text)
+                  ->GetEventTimeout(SDKConfig::kSyncAppCallbackTimeout, milliseconds),
+              expected != 0);
+    EXPECT_EQ(milliseconds, expected) << text;
+  }
+}
+
+TEST(SdkConfig, WritesItsIdentifierAndDeletesTheReports) {
+  const auto config = Configure("[Reports]\nShowReport=Y\n");
+  sdk_string made, read;
+  ASSERT_TRUE(config->GenerateMID(made));
+  EXPECT_TRUE(
+      std::regex_match(made.str(), std::regex(R"(\{[\dA-F]{8}-[\dA-F]{4}-[\da-f]{4}-[\dA-F]{4}-[\dA-F]{12}\})")));
+  EXPECT_TRUE(config->DeleteReportsSection());
+  EXPECT_FALSE(config->ShowReport());
+  EXPECT_TRUE(config->GetMID(read));
+  EXPECT_EQ(read.str(), made.str());
+}
+
+TEST(SdkConfig, IteratorIdsCountOnAcrossConnections) {
+  CONTINUE_IN_FRESH_PROCESS();
+  sdk_string id;
+  Configure("[Test]\nTestIteratorIDStartValue=100\n")->NextTestIteratorID(id);
+  EXPECT_EQ(id.str(), "100");
+  SDKConfig::DeleteInstance();
+  SDKConfig::Instance()->NextTestIteratorID(id);
+  EXPECT_EQ(id.str(), "101");
+}
+
+}  // namespace
