@@ -2,6 +2,8 @@
 
 #include "platform/windows.h"
 
+#include <algorithm>
+
 #include "platform/file.h"
 #include "platform/text.h"
 

@@ -27,6 +27,7 @@ class IniText {
   // Nothing when the file cannot be read.
   static std::optional<IniText> Read(const std::string& path);
 
+  // The text as the file's bytes decode.
   explicit IniText(std::wstring_view text);
 
   // What GetPrivateProfileString gives, as ANSI text without its closing nulls, for no section, for no key, and for a
@@ -43,7 +44,7 @@ class IniText {
   struct Section {
     std::wstring name;
     std::vector<Key> keys;
-    // The first key of each name, by its name in lower case.
+    // The first key of each name, by its name as names are matched.
     std::unordered_map<std::wstring, size_t> firstKeys;
   };
 
@@ -53,6 +54,7 @@ class IniText {
 
   // The first holds the keys above any section, and has no name.
   std::vector<Section> sections_;
+  // The first section of each name, likewise.
   std::unordered_map<std::wstring, size_t> firstSections_;
 };
 
