@@ -1,4 +1,5 @@
 // The first use of a routed INI file copies the caller's own file of that name.
+#include <chrono>
 #include <cstring>
 #include <random>
 
@@ -98,6 +99,9 @@ TEST(Import, CopiesWhatTheSystemsOwnCallsWould) {
       {"UTF-16", Utf16(L"[s]\r\nk=v\xe9\r\n[\x65e5]\r\nk=1\r\n")},
       {"UTF-16, big-endian", Utf16(L"[s]\r\nk=v\xe9\r\n", true)},
       {"nulls", "[s]\nk=a\0b\n[t\0u]\nj=1\n\0x=2\n"s},
+      {"odd characters in names",
+       "[a=b]\nk=1\n[c] after\n[k=1\nk[1]=v\n<&'\"> x=<&'\">\n[;s]\nk=2\n[t\tu]\nk\tx=3\n[%s%n]\n%n=%s\n"
+       "[\\..\\x]\n*?=|\n"},
       {"nothing to copy", "; only\n[]\nk\n"},
       {"empty", ""},
   };
@@ -272,19 +276,36 @@ TEST_F(FirstUse, AClientKilledAtAnyMomentLeavesNoCopyOrAWholeOne) {
     }
   }
 
+  // A client left alone times a whole first read; the kills fall from its start to half as long again past its end,
+  // so that some land around the moment the copy appears.
+  fs::remove(target_);
+  ChildProcess timed = StartChildRole("FirstClient", {source_.string(), "none", "none"});
+  WaitUntilReady(timed);
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_EQ(timed.Wait(), 0u);
+  const auto span = std::chrono::steady_clock::now() - started;
+
+  constexpr int kRounds = 24;
   std::minstd_rand random;
-  for (int round = 0; round < 20; ++round) {
+  int leftNone = 0;
+  for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE(round);
     fs::remove(target_);
     ChildProcess first = StartChildRole("FirstClient", {source_.string(), "none", "none"});
     WaitUntilReady(first);
-    Sleep(random() % 60);
+    const auto moment = span * (round + std::uniform_real_distribution(0.0, 1.0)(random)) * 1.5 / kRounds;
+    Sleep(static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(moment).count()));
     first.Kill();
     if (fs::exists(target_)) {
       EXPECT_EQ(ReadFile(target_), ini_.copy);
+    } else {
+      ++leftNone;
     }
     ExpectNextClientFindsEveryKey();
   }
+  std::printf("Of %d kills over %lld ms, %d left no copy and the others a whole one.\n", kRounds,
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(span).count() * 3 / 2),
+              leftNone);
 }
 
 TEST_F(FirstUse, EightClientsAtOnceLeaveOneWholeCopy) {
