@@ -107,7 +107,9 @@ void CRequestProcessor::EndSessionInternal(BSTR ticket) {
   const int requestCount = std::exchange(requestCount_, 0);
   const bool begun = SessionBegun();
   const bool abandoned = sessionState_ == SessionState::Begun;
-  sessionState_ = sessionState_ == SessionState::Ending ? SessionState::Ended : SessionState::None;
+  // A teardown inside EndSession has already ended the session that the client asked to end.
+  const bool asked = sessionState_ == SessionState::Ending || sessionState_ == SessionState::Ended;
+  sessionState_ = asked ? SessionState::Ended : SessionState::None;
   preferences_.applied = false;
   ticket_.reset();
   companyFile_.clear();
