@@ -91,7 +91,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
-  if (connectionState_ == ConnectionState::Broken) {
+  if (IsBroken()) {
     return errors_.Fail(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText,
                         {668, "Connetion Invalide due to Internal Error - "});
   }

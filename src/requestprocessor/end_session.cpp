@@ -46,7 +46,7 @@ HRESULT CRequestProcessor::EndSession(BSTR ticket) {
       return Forwarded(redirection_->EndSession(ticket), "EndSession", redirection_.Target().sites.endSession);
     }
     if (InSession()) return EndLocalSession(ticket);
-    if (connectionState_ == ConnectionState::Broken) return S_OK;
+    if (IsBroken()) return S_OK;
     errors_.SetLastErrorText({2976, "Begin Session has not been called or did not succeed"});
     return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   }));
@@ -116,7 +116,7 @@ void CRequestProcessor::EndSessionInternal(BSTR ticket) {
 
   if (begun) LogRequestCount(requestCount);
   HRESULT closed = S_OK;
-  if (connectionState_ != ConnectionState::Broken) {
+  if (!IsBroken()) {
     if (abandoned) kProcessorLog.Info("\"EndSession\" has not been called.");
     closed = session.CloseFile(*host_.application, ticket);
     DetachFromHost(host_.app5, appName_.Get());

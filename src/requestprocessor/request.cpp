@@ -49,7 +49,7 @@ HRESULT CRequestProcessor::ValidateSessionTicket(BSTR ticket) const {
     if (ticket_->Matches(sdk_string(ticket))) return S_OK;
     return errors_.ReportSdkError(SDKERROR_INVALID_TICKET, "Invalid ticket.");
   }
-  if (connectionState_ != ConnectionState::Broken) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
+  if (!IsBroken()) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   return errors_.ReportSdkError(
       SDKERROR_INTERNAL_ERROR,
       "Session is invalid because of a previous Fenwold internal error.  Please open a new connection.");

@@ -102,7 +102,17 @@ class CRequestProcessor : public IObjectSafety,
     Broken,
     // Torn down by the client's CloseConnection, so that releasing the object has nothing left to do.
     ClosedByClient,
+    // Closed by the client while a request was still with the host, whose server then failed. The client is told of
+    // the fault as from Broken, and releasing the object still has nothing left to do.
+    BrokenAfterClosing,
   };
+  bool IsBroken() const {
+    return connectionState_ == ConnectionState::Broken || connectionState_ == ConnectionState::BrokenAfterClosing;
+  }
+  bool WasClosedByClient() const {
+    return connectionState_ == ConnectionState::ClosedByClient ||
+           connectionState_ == ConnectionState::BrokenAfterClosing;
+  }
 
   // Of a local connection. The host must be told to close the file from Opening to Ending, whatever it answered.
   enum class SessionState {

@@ -67,7 +67,7 @@ TEST_F(NestedCall, CannotCloseAConnectionWhoseSessionIsBeginning) {
   EXPECT_EQ(client_.Request(), S_OK);
 }
 
-TEST_F(NestedCall, AServerFaultAfterTheClientClosedTheConnectionBreaksItWithoutASecondTeardown) {
+TEST_F(NestedCall, AServerFaultAfterTheClientClosedTheConnectionBreaksItAndLeavesNothingForTheRelease) {
   client_.Connect();
   During("ProcessXMLRequest5", [&] { EXPECT_EQ(client_.Close(), S_OK); });
   Script().Fail("ProcessXMLRequest5", RPC_E_SERVERFAULT);
@@ -76,6 +76,8 @@ TEST_F(NestedCall, AServerFaultAfterTheClientClosedTheConnectionBreaksItWithoutA
   EXPECT_EQ(client_.Close(), S_OK);
   EXPECT_EQ(client_.Close(), Sdk::kNoConnection);
 
+  // The release tears nothing down, so the log stays open at its level until a connection is closed again.
+  Configure("[Log]\nLevel=DEBUG\n");
   const Texts lines = LogLines();
   client_.processor.Reset();
   EXPECT_EQ(LogLines(), lines);
@@ -84,6 +86,9 @@ TEST_F(NestedCall, AServerFaultAfterTheClientClosedTheConnectionBreaksItWithoutA
   EXPECT_THAT(lines, Not(Contains("I \"CloseConnection\" has not been called.")));
   EXPECT_EQ(host_->liveObjects, 0);
   EXPECT_FALSE(host_->openFile);
+  client_ = Client();
+  client_.Open();
+  EXPECT_THAT(LogLines(), Not(Contains(StartsWith("D "))));
 }
 
 TEST_F(NestedCall, AnEndSessionDuringWhichTheConnectionBrokeStillMakesTheNextSessionWait) {
