@@ -66,11 +66,13 @@ HRESULT CRequestProcessor::EndLocalSession(BSTR ticket) {
 }
 
 // A session that the client has asked to end is not reported as abandoned when it ends. Without one, the next session
-// waits as after any other. A local session that a redirection overtook is passed over by the forwarded EndSession, and
-// ends at the teardown.
+// waits as after any other. A local session that a redirection overtook, begun or not, is passed over by the forwarded
+// EndSession, and ends at the teardown.
 void CRequestProcessor::NoteEndSessionCalled() {
   if (SessionBegun()) {
     sessionState_ = SessionState::Ending;
+  } else if (sessionState_ == SessionState::Opening) {
+    sessionState_ = SessionState::EndingOpening;
   } else if (sessionState_ == SessionState::None) {
     sessionState_ = SessionState::Ended;
   }
@@ -108,7 +110,8 @@ void CRequestProcessor::EndSessionInternal(BSTR ticket) {
   const bool begun = SessionBegun();
   const bool abandoned = sessionState_ == SessionState::Begun;
   // A teardown inside EndSession has already ended the session that the client asked to end.
-  const bool asked = sessionState_ == SessionState::Ending || sessionState_ == SessionState::Ended;
+  const bool asked = sessionState_ == SessionState::EndingOpening || sessionState_ == SessionState::Ending ||
+                     sessionState_ == SessionState::Ended;
   sessionState_ = asked ? SessionState::Ended : SessionState::None;
   preferences_.applied = false;
   ticket_.reset();

@@ -119,6 +119,8 @@ class CRequestProcessor : public IObjectSafety,
     None,
     // The host has been asked to open the file.
     Opening,
+    // As Opening, and the client has asked to end it. Only an EndSession that a redirection passed on can ask that.
+    EndingOpening,
     // The host has opened it. The client holds a ticket, unless telling the host its name failed.
     Begun,
     // The client has asked to end it.
@@ -127,7 +129,7 @@ class CRequestProcessor : public IObjectSafety,
     Ended,
   };
   bool SessionBegun() const { return sessionState_ == SessionState::Begun || sessionState_ == SessionState::Ending; }
-  bool FileOpened() const { return sessionState_ == SessionState::Opening || SessionBegun(); }
+  bool FileOpened() const { return sessionState_ != SessionState::None && sessionState_ != SessionState::Ended; }
 
   static constexpr short kMajorVersion = 32;
   static constexpr short kMinorVersion = 13;
