@@ -1,33 +1,28 @@
 #include "crypto/content/secure_content_engine.h"
 
 #include <algorithm>
-#include <memory>
-#include <optional>
+#include <utility>
 
 #include "crypto/content/result_block.h"
 #include "crypto/content/secure_object.h"
 #include "crypto/wrappers/rfc1113.h"
-#include "platform/lifetime.h"
 
 namespace SCE {
 namespace {
 
-// Never destroyed itself, so that an engine still alive at the module's exit is left to the system, like the rest of
-// the process-wide state. Instance and DestroyInstance are its only writers.
-std::unique_ptr<SecureContentEngine>& TheEngine() {
-  static Platform::Immortal<std::unique_ptr<SecureContentEngine>> engine;
-  return *engine;
-}
+// A plain pointer rather than a std::unique_ptr, so that the module's exit-time clean-up has nothing to destroy: an
+// engine still alive then is left to the system, like the rest of the process-wide state. Instance and
+// DestroyInstance are its only writers.
+SecureContentEngine* instance = nullptr;
 
 }  // namespace
 
 SecureContentEngine* SecureContentEngine::Instance() {
-  std::unique_ptr<SecureContentEngine>& engine = TheEngine();
-  if (!engine) engine.reset(new SecureContentEngine);
-  return engine.get();
+  if (!instance) instance = new SecureContentEngine;
+  return instance;
 }
 
-void SecureContentEngine::DestroyInstance() { TheEngine().reset(); }
+void SecureContentEngine::DestroyInstance() { delete std::exchange(instance, nullptr); }
 
 Result SecureContentEngine::Decrypt(SecureProperty& property, const void* data, unsigned length, char** text,
                                     const char* keyFile) {

@@ -1,15 +1,14 @@
 // What the engine sees of the object that serves an algorithm.
 #pragma once
 
-#include <memory>
 #include <optional>
+#include <utility>
 
 #include "crypto/content/property_ids.h"
 #include "crypto/content/result.h"
 #include "crypto/content/secret_bytes.h"
 #include "crypto/toolkit/core/api.h"
 #include "crypto/wrappers/buffer.h"
-#include "platform/lifetime.h"
 
 namespace SCE {
 
@@ -63,20 +62,17 @@ class SingleInstance : public Base {
   // The arguments count only when the instance has to be created.
   template <class... Args>
   static Object* Instance(Args... args) {
-    std::unique_ptr<Object>& instance = TheInstance();
-    if (!instance) instance.reset(new Object(args...));
-    return instance.get();
+    if (!instance_) instance_ = new Object(args...);
+    return instance_;
   }
 
-  void Release() final { TheInstance().reset(); }
+  void Release() final { delete std::exchange(instance_, nullptr); }
 
  private:
-  // Never destroyed itself, so that an instance still alive at the module's exit is left to the system, like the rest
-  // of the process-wide state. Instance and Release are its only writers.
-  static std::unique_ptr<Object>& TheInstance() {
-    static Platform::Immortal<std::unique_ptr<Object>> instance;
-    return *instance;
-  }
+  // A plain pointer rather than a std::unique_ptr, so that the module's exit-time clean-up has nothing to destroy: an
+  // instance still alive then is left to the system, like the rest of the process-wide state. Instance and Release
+  // are its only writers.
+  static inline Object* instance_ = nullptr;
 };
 
 // Moves a wrapper's output into `target`, or answers `failure` when there is none.
