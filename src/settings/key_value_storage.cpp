@@ -58,8 +58,7 @@ ImportResult KeyValueStorage::Import(std::span<const IniEntry> entries, const st
   const int result = Change([&](Repository& document) {
     // Another process may have imported the file, and changed it, since we last looked.
     if (document.HasFile(fileName)) return Edit::NotNeeded;
-    for (const IniEntry& entry : entries)
-      refused += !document.SetValue(fileName, entry.section, entry.key, entry.value);
+    refused = document.AddIniFile(fileName, entries);
     return refused < entries.size() ? Edit::Made : Edit::NotNeeded;
   });
   if (result < 0) return ImportResult::Postponed;
@@ -100,6 +99,9 @@ int KeyValueStorage::LoadStore(const FileAccessor& accessor) try {
   std::optional<std::string> bytes = Platform::ReadWholeFile(accessor.GetResource()->Get());
   if (!bytes) return kFailed;
   if (document_ && *bytes == bytes_) return kSucceeded;
+  // A saved store is never empty. Found empty, rather than made by this open, the file has lost its keys, and those we
+  // hold are the best copy left: the change is saved with them. A file that was deleted is a reset.
+  if (document_ && bytes->empty() && !accessor.CreatedFile()) return kSucceeded;
 
   std::optional<Repository> parsed = Repository::ParseRepository(*bytes);
   if (!parsed) {

@@ -14,7 +14,8 @@ namespace Varnik::Utilities {
 // One repository file. Reads are answered from memory after the first. A change opens the file exclusively, starts
 // from what it holds at that moment, and reaches memory only once it is saved. An operation fails at once while
 // another process holds the file. A damaged file is never written, and one that was damaged at the first read keeps
-// the storage failing for the rest of its life.
+// the storage failing for the rest of its life; but an empty one, found while the document is held, is saved over with
+// what memory holds.
 class KeyValueStorage {
  public:
   struct Stamp {

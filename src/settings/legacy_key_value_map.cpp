@@ -1,6 +1,10 @@
 #include "settings/legacy_key_value_map.h"
 
+#include <unordered_set>
+
+#include "platform/safe_save.h"
 #include "platform/text.h"
+#include "settings/ini_text.h"
 #include "settings/names.h"
 #include "settings/real_ini_functions.h"
 
@@ -36,18 +40,33 @@ bool LegacyKeyValueMap::HasFile(const std::string&) {
   return exists_;
 }
 
-ImportResult LegacyKeyValueMap::Import(std::span<const IniEntry> entries, const std::string& fileName) {
-  size_t failures = 0;
-  for (const IniEntry& entry : entries) failures += SetValue(entry.section, entry.key, entry.value, fileName) < 0;
-  if (failures == 0) return ImportResult::Imported;
-  return failures < entries.size() ? ImportResult::Incomplete : ImportResult::Postponed;
+// The file appears whole or not at all, so that a file that is there can count as imported: a client killed while it
+// imported leaves no file, and the next one imports again.
+ImportResult LegacyKeyValueMap::Import(std::span<const IniEntry> entries, const std::string&) {
+  switch (Platform::CreateWholeFile(Platform::ToWide(ResolvePath()), ComposeIniFile(entries))) {
+    case ERROR_SUCCESS:
+      exists_ = true;
+      return ImportResult::Imported;
+    case ERROR_ALREADY_EXISTS:
+      // Another process imported first, or wrote the file since we looked; its content stands.
+      exists_ = true;
+      return ImportResult::NothingToImport;
+    default:
+      return ImportResult::Postponed;
+  }
 }
 
+// The file is read once. Asking the system for each key would read it again each time.
 ImportResult LegacyKeyValueMap::ImportInto(IPersistentKeyValueMap& target) {
+  const std::optional<IniText> text = IniText::Read(ResolvePath());
+  if (!text) return ImportResult::NothingToImport;
   std::vector<IniEntry> entries;
-  for (const std::string& section : ReadNames("")) {
-    for (const std::string& key : ReadNames(section))
-      entries.push_back({UpperCase(section), UpperCase(key), Read(section, key)});
+  std::unordered_set<std::string> seen;
+  for (const std::string& section : text->SectionNames()) {
+    // A name listed again finds the same section, and would only copy the same keys once more.
+    if (!seen.insert(section).second) continue;
+    for (const std::string& key : text->KeyNames(section))
+      entries.push_back({UpperCase(section), UpperCase(key), text->Value(section, key)});
   }
   return entries.empty() ? ImportResult::NothingToImport : target.Import(entries, GetUpperCaseFileName(ResolvePath()));
 }

@@ -10,7 +10,7 @@ namespace Varnik::Utilities {
 
 // The map over one plain INI file, whatever file name its operations are given. It goes through the system's profile
 // functions and keeps no content, so it sees the changes of other processes at once. An empty value reads as missing.
-// No folder is created for a write.
+// No folder is created for a write. An import alone reads a whole file at once, and creates its target whole.
 class LegacyKeyValueMap final : public IPersistentKeyValueMap {
  public:
   LegacyKeyValueMap(OwnedLocation location, std::string name)

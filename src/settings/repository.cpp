@@ -1,6 +1,7 @@
 #include "settings/repository.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "platform/text.h"
 #include "platform/xml_text.h"
@@ -65,6 +66,22 @@ XmlTree& AppendNamed(XmlTree& parent, std::wstring_view tag, const std::string& 
   return AppendChildElement(parent, tag, {{kName, ToWide(name)}});
 }
 
+bool CanHold(std::initializer_list<const std::string*> texts) {
+  return std::ranges::all_of(
+      texts, [](const std::string* text) { return Platform::IsAnsiText(*text) && Platform::IsXmlText(ToWide(*text)); });
+}
+
+// For an element being built, which has no layout blanks to drop, so it need not be searched for them.
+XmlTree& AppendNew(XmlTree& parent, std::wstring_view tag, const std::string* name = nullptr) {
+  parent.children.push_back({.name = std::wstring(tag)});
+  if (name) parent.children.back().attributes = {{kName, ToWide(*name)}};
+  return parent.children.back();
+}
+
+void SetText(XmlTree& element, const std::string& text) {
+  element.children = {{.kind = XmlTree::Kind::Text, .text = ToWide(text)}};
+}
+
 }  // namespace
 
 std::optional<Repository> Repository::ParseRepository(const std::string& bytes) {
@@ -95,13 +112,36 @@ std::optional<std::string> Repository::GetValue(const std::string& file, const s
 
 bool Repository::SetValue(const std::string& file, const std::string& section, const std::string& key,
                           const std::string& value) {
-  for (const std::string* text : {&file, &section, &key, &value}) {
-    if (!Platform::IsAnsiText(*text) || !Platform::IsXmlText(ToWide(*text))) return false;
-  }
+  if (!CanHold({&file, &section, &key, &value})) return false;
   const Elements values = SelectValueNode(file, section, key);
-  XmlTree& element = values.empty() ? CreateValueNode(file, section, key) : *values.front();
-  element.children = {{.kind = XmlTree::Kind::Text, .text = ToWide(value)}};
+  SetText(values.empty() ? CreateValueNode(file, section, key) : *values.front(), value);
   return true;
+}
+
+// Built aside and added once: a child added to an element moves the others, so the indexes keep positions.
+size_t Repository::AddIniFile(const std::string& file, std::span<const IniEntry> entries) {
+  XmlTree iniFile;
+  std::unordered_map<std::wstring, size_t> sections;
+  std::vector<std::unordered_map<std::wstring, size_t>> keysOfSections;
+  size_t refused = 0;
+  for (const IniEntry& entry : entries) {
+    if (!CanHold({&file, &entry.section, &entry.key, &entry.value})) {
+      ++refused;
+      continue;
+    }
+    const auto [section, newSection] = sections.emplace(ToWide(entry.section), iniFile.children.size());
+    if (newSection) {
+      AppendNew(iniFile, kSection, &entry.section);
+      keysOfSections.emplace_back();
+    }
+    XmlTree& sectionElement = iniFile.children[section->second];
+    auto& keys = keysOfSections[section->second];
+    const auto [key, newKey] = keys.emplace(ToWide(entry.key), sectionElement.children.size());
+    if (newKey) AppendNew(AppendNew(sectionElement, kKey, &entry.key), kValue);
+    SetText(sectionElement.children[key->second].children.front(), entry.value);
+  }
+  if (!sections.empty()) CreateIniFileNode(file).children = std::move(iniFile.children);
+  return refused;
 }
 
 bool Repository::RemoveSection(const std::string& file, const std::string& section) {

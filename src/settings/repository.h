@@ -12,10 +12,12 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "settings/key_value_map.h"
 #include "settings/xml_tree.h"
 
 namespace Varnik::Utilities {
@@ -34,6 +36,10 @@ class Repository {
   // False, with nothing changed, for a name or value that is not ANSI text or that XML cannot hold.
   [[nodiscard]] bool SetValue(const std::string& file, const std::string& section, const std::string& key,
                               const std::string& value);
+
+  // Adds an INI file that the repository does not hold, as setting each value in turn would, in time linear in the
+  // entries. Gives how many were refused, as SetValue refuses them.
+  size_t AddIniFile(const std::string& file, std::span<const IniEntry> entries);
 
   // Each tells whether there was something to remove.
   bool RemoveSection(const std::string& file, const std::string& section);

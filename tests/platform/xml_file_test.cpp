@@ -30,6 +30,25 @@ TEST(SafeSave, LeavesExactlyTheNewTextOrTheOld) {
   }
 }
 
+TEST(CreateWholeFile, MakesTheFileOnceAndLeavesNothingElseBehind) {
+  const auto folder = Testing::MakeScratchFolder();
+  const auto path = folder / "FILE.INI";
+  // As a killed process of the same id would have left it.
+  const auto stale = folder / ("FILE.INI." + std::to_string(GetCurrentProcessId()) + "-0.new");
+  Testing::WriteFile(stale, "stale");
+  {
+    const Testing::FullDisk fullDisk;
+    EXPECT_EQ(CreateWholeFile(path, "text"), DWORD{ERROR_DISK_FULL});
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(CreateWholeFile(path, "text"), DWORD{ERROR_SUCCESS});
+  EXPECT_EQ(CreateWholeFile(path, "other text"), DWORD{ERROR_ALREADY_EXISTS});
+  EXPECT_EQ(Testing::ReadFile(path), "text");
+  EXPECT_EQ(Testing::ReadFile(stale), "stale");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 2);
+  EXPECT_EQ(CreateWholeFile(folder / "missing" / "FILE.INI", "text"), DWORD{ERROR_PATH_NOT_FOUND});
+}
+
 TEST(XmlText, RefusesWhatADocumentCannotHold) {
   for (const wchar_t* text : {L"", L"a\t\r\n<&", L"\U0001F600\xFFFD"}) EXPECT_TRUE(IsXmlText(text)) << text;
   for (const wchar_t* text : {L"\x01", L"a\xD83D", L"\xDE00\xD83D", L"\xFFFE"}) EXPECT_FALSE(IsXmlText(text));

@@ -210,6 +210,18 @@ TEST_F(Storage, LeavesADamagedFileAlone) {
   }
 }
 
+TEST_F(Storage, SavesWhatItHoldsOverAnEmptiedFileButTakesADeletedOneAsAReset) {
+  ASSERT_TRUE(Set(storage_, "S", "A", "1") && Set(storage_, "S", "B", "2"));
+  WriteFile(path_, "");
+  ASSERT_TRUE(Set(storage_, "S", "C", "3"));
+  EXPECT_EQ(Saved("S", ""), "A\0B\0C\0"s);
+  EXPECT_EQ(Saved("S", "A"), "1");
+
+  std::filesystem::remove(path_);
+  ASSERT_TRUE(Set(storage_, "S", "D", "4"));
+  EXPECT_EQ(Saved("S", ""), "D\0"s);
+}
+
 // Arguments: the file, a section, and how many writes must succeed. Prints each key whose write was acknowledged.
 CHILD_ROLE(Writer) {
   KeyValueStorage storage = StorageOn(arguments[0]);

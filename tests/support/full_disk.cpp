@@ -1,20 +1,25 @@
 #include "support/full_disk.h"
 
-// The program's import slot for WriteFile.
+// The program's import slots.
 extern "C" decltype(&WriteFile) volatile __imp_WriteFile;
+extern "C" decltype(&MoveFileExW) volatile __imp_MoveFileExW;
 
 namespace Testing {
 namespace {
 
 const auto kSystemWriteFile = __imp_WriteFile;
+const auto kSystemMoveFileEx = __imp_MoveFileExW;
 
-void RouteWritesTo(decltype(&WriteFile) function) {
-  void* slot = const_cast<decltype(&WriteFile)*>(&__imp_WriteFile);
+template <class Function>
+void Route(Function volatile& slot, Function function) {
+  void* address = const_cast<Function*>(&slot);
   DWORD protection = 0;
-  VirtualProtect(slot, sizeof function, PAGE_READWRITE, &protection);
-  __imp_WriteFile = function;
-  VirtualProtect(slot, sizeof function, protection, &protection);
+  VirtualProtect(address, sizeof function, PAGE_READWRITE, &protection);
+  slot = function;
+  VirtualProtect(address, sizeof function, protection, &protection);
 }
+
+void RouteWritesTo(decltype(&WriteFile) function) { Route(__imp_WriteFile, function); }
 
 BOOL WINAPI WriteHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
   RouteWritesTo(kSystemWriteFile);
@@ -29,6 +34,12 @@ BOOL WINAPI Die(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVER
   return TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
 }
 
+template <bool afterMoving>
+BOOL WINAPI DieMoving(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (afterMoving) kSystemMoveFileEx(from, to, flags);
+  return TerminateProcess(GetCurrentProcess(), ERROR_PROCESS_ABORTED);
+}
+
 }  // namespace
 
 FullDisk::FullDisk() { RouteWritesTo(WriteHalf); }
@@ -36,5 +47,7 @@ FullDisk::FullDisk() { RouteWritesTo(WriteHalf); }
 FullDisk::~FullDisk() { RouteWritesTo(kSystemWriteFile); }
 
 void DieAtNextWrite(bool afterWriting) { RouteWritesTo(afterWriting ? Die<true> : Die<false>); }
+
+void DieAtNextMove(bool afterMoving) { Route(__imp_MoveFileExW, afterMoving ? DieMoving<true> : DieMoving<false>); }
 
 }  // namespace Testing

@@ -18,4 +18,7 @@ class FullDisk {
 // For child roles: the next such WriteFile ends the process with ERROR_PROCESS_ABORTED, before or after it has written.
 void DieAtNextWrite(bool afterWriting);
 
+// The same for the next MoveFileExW, which is how a file that was made whole aside takes its place.
+void DieAtNextMove(bool afterMoving);
+
 }  // namespace Testing
