@@ -89,7 +89,7 @@ HRESULT ErrorReporter::FailLoggingSite(SdkError code, std::string_view text, Sit
 }
 
 HRESULT ErrorReporter::FailOnException(HRESULT hr, Site site, std::string_view line) {
-  kProcessorLog.Error(line);
+  kProcessorLog.Error(Platform::EscapeControlCharacters(line));
   SetLastErrorText(site, line);
   return hr;
 }

@@ -117,7 +117,8 @@ class ErrorReporter {
   [[nodiscard]] HRESULT FailAfter(std::string_view call, SdkError code, std::string_view text, HRESULT cause);
   // Reports the error, then writes the site's text, followed by `detail`, to the log and keeps it as the last error.
   [[nodiscard]] HRESULT FailLoggingSite(SdkError code, std::string_view text, Site site, std::string_view detail = {});
-  // Logs the line that describes the exception and keeps it, after the site's text, as the last error. Gives `hr`.
+  // Logs the line that describes the exception, with its control characters shown as escapes because it holds the
+  // host's words, and keeps it as it is, after the site's text, as the last error. Gives `hr`.
   [[nodiscard]] HRESULT FailOnException(HRESULT hr, Site site, std::string_view line);
 
   // From now on the error about mismatched versions names the release that can open such a file.

@@ -55,6 +55,7 @@ class HostileText : public ProcessorTest {
 };
 
 // A hostile text must be logged exactly as its visible form would be: on the lines where it belongs, and on no others.
+// The client's own last-error text still gives the host's words as the host wrote them.
 TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
   const std::string folder = "C:\\Company\\";
   const Scenario scenarios[] = {
@@ -93,14 +94,17 @@ TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
          client_.Connect();
          Script().Fail("ProcessXMLRequest5", 0x80042593, Wide(text));
          client_.Request();
+         EXPECT_THAT(client_.LastError(), EndsWith(", " + text));
        }},
       {"host's description of a failed session",
        [&](const std::string& text) {
          client_.Open();
          Script().Fail("Initialize", E_FAIL, Wide(text), 1);
          client_.Begin();
+         EXPECT_THAT(client_.LastError(), EndsWith("ERROR: " + text));
          Script().Fail("SDKOpenFile4", E_FAIL, Wide(text), 1);
          client_.Begin();
+         EXPECT_THAT(client_.LastError(), EndsWith(", " + text));
        }},
       {"host's description of a failed subscription",
        [&](const std::string& text) {
