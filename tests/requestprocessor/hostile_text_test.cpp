@@ -41,6 +41,8 @@ class HostileText : public ProcessorTest {
   struct Scenario {
     const char* what;
     std::function<void(const std::string& text)> run;
+    // A value in an INI file ends at the line's end.
+    bool holdsLineEnds = true;
   };
 
   std::string LogOf(const Scenario& scenario, const std::string& text) {
@@ -112,9 +114,16 @@ TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
          Script().Fail("ProcessSubscription", E_FAIL, Wide(text));
          client_.Subscribe();
        }},
+      {"application name that fwsdk.ini gives",
+       [&](const std::string& text) {
+         Configure("[Log]\nLevel=VERBOSE\n[Test]\nForceFWOE=Y\nForceFWOEOverrideAppName=" + text + "\n");
+         client_.Open();
+       },
+       false},
   };
   for (const Scenario& scenario : scenarios) {
     for (const Hostile& hostile : kHostile) {
+      if (!scenario.holdsLineEnds && hostile.text.find_first_of("\r\n") != std::string::npos) continue;
       SCOPED_TRACE(testing::Message() << scenario.what << " with " << hostile.what);
       const std::string visible = LogOf(scenario, hostile.shown);
       EXPECT_THAT(visible, HasSubstr(hostile.shown));
