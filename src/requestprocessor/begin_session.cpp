@@ -64,10 +64,9 @@ HRESULT CRequestProcessor::BeginSession2(BSTR fileName, FWFileMode mode, BSTR* t
       kProcessorLog.Debug("Begin Session2 completed...");
       return hr;
     } catch (...) {
+      // The system's code is taken before the log line is written, which may change it.
       const std::string detail = Platform::Format("%lx - ERROR: Generic Exception", GetLastError());
-      kProcessorLog.Error("Generic Exception");
-      errors_.SetLastErrorText({1511, "Exception Caught :: "}, detail);
-      return E_UNEXPECTED;
+      return errors_.FailOnException(E_UNEXPECTED, {1511, "Exception Caught :: "}, "Generic Exception", detail);
     }
   };
   return ComMethod(ticket, AsTransition(begin));
@@ -91,7 +90,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {
-  if (connectionState_ == ConnectionState::Broken) {
+  if (IsBroken()) {
     return errors_.Fail(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText,
                         {668, "Connetion Invalide due to Internal Error - "});
   }

@@ -111,12 +111,10 @@ HRESULT CRequestProcessor::OpenRedirected(BSTR appId, BSTR appName) {
 HRESULT CRequestProcessor::CloseConnection() {
   return ComMethod(AsTransition([&] {
     if (connectionState_ == ConnectionState::Open) return CloseOpenConnection();
-    if (connectionState_ != ConnectionState::Broken) {
-      return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
-    }
+    if (!IsBroken()) return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
     kProcessorLog.Info("Connection closed.");
     kProcessorLog.Info(kEndBanner);
-    connectionState_ = ConnectionState::Closed;
+    connectionState_ = WasClosedByClient() ? ConnectionState::ClosedByClient : ConnectionState::Closed;
     return S_OK;
   }));
 }
@@ -135,9 +133,10 @@ HRESULT CRequestProcessor::CloseOpenConnection() {
 void CRequestProcessor::MarkBrokenOnServerFault(HRESULT hr) {
   if (hr != RPC_E_SERVERFAULT) return;
   const PreserveErrorInfo errorInfo(hr);
-  // Before the teardown, whose end of the session must not ask the failed host to close the file.
-  connectionState_ = ConnectionState::Broken;
-  CloseConnectionInternal(ConnectionState::Broken);
+  // Before the teardown, whose end of the session must not ask the failed host to close the file. The client may
+  // have closed the connection while the request that failed was with the host.
+  connectionState_ = WasClosedByClient() ? ConnectionState::BrokenAfterClosing : ConnectionState::Broken;
+  CloseConnectionInternal(connectionState_);
 }
 
 void CRequestProcessor::CloseConnectionInternal(ConnectionState next) noexcept {

@@ -45,7 +45,7 @@ HRESULT CRequestProcessor::EndSession(BSTR ticket) {
       return Forwarded(redirection_->EndSession(ticket), "EndSession", redirection_.Target().sites.endSession);
     }
     if (InSession()) return EndLocalSession(ticket);
-    if (connectionState_ == ConnectionState::Broken) return S_OK;
+    if (IsBroken()) return S_OK;
     errors_.SetLastErrorText({2976, "Begin Session has not been called or did not succeed"});
     return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   }));
@@ -65,11 +65,13 @@ HRESULT CRequestProcessor::EndLocalSession(BSTR ticket) {
 }
 
 // A session that the client has asked to end is not reported as abandoned when it ends. Without one, the next session
-// waits as after any other. A local session that a redirection overtook is passed over by the forwarded EndSession, and
-// ends at the teardown.
+// waits as after any other. A local session that a redirection overtook, begun or not, is passed over by the forwarded
+// EndSession, and ends at the teardown.
 void CRequestProcessor::NoteEndSessionCalled() {
   if (SessionBegun()) {
     sessionState_ = SessionState::Ending;
+  } else if (sessionState_ == SessionState::Opening) {
+    sessionState_ = SessionState::EndingOpening;
   } else if (sessionState_ == SessionState::None) {
     sessionState_ = SessionState::Ended;
   }
@@ -106,14 +108,17 @@ void CRequestProcessor::EndSessionInternal(BSTR ticket) {
   const int requestCount = std::exchange(requestCount_, 0);
   const bool begun = SessionBegun();
   const bool abandoned = sessionState_ == SessionState::Begun;
-  sessionState_ = sessionState_ == SessionState::Ending ? SessionState::Ended : SessionState::None;
+  // A teardown inside EndSession has already ended the session that the client asked to end.
+  const bool asked = sessionState_ == SessionState::EndingOpening || sessionState_ == SessionState::Ending ||
+                     sessionState_ == SessionState::Ended;
+  sessionState_ = asked ? SessionState::Ended : SessionState::None;
   preferences_.applied = false;
   ticket_.reset();
   companyFile_.clear();
 
   if (begun) LogRequestCount(requestCount);
   HRESULT closed = S_OK;
-  if (connectionState_ != ConnectionState::Broken) {
+  if (!IsBroken()) {
     if (abandoned) kProcessorLog.Info("\"EndSession\" has not been called.");
     closed = session.CloseFile(*host_.application, ticket);
     DetachFromHost(host_.app5, appName_.Get());

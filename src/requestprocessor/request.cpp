@@ -10,14 +10,16 @@
 namespace {
 
 // Unlike the other methods, this one tells in the last-error text which part of the error there was.
-void KeepComError(ErrorReporter& errors, const Platform::ComError& error) {
+HRESULT FailOnComError(ErrorReporter& errors, const Platform::ComError& error) {
+  const std::string line = "ERROR: " + DescribeComError(error);
   if (!error.Description().empty()) {
-    errors.SetLastErrorText({539, "Caught on Exception - Description: "}, Platform::ToAnsi(error.Description()));
-  } else if (!error.Message().empty()) {
-    errors.SetLastErrorText({544, "Caught on Exception - Message: "}, error.Message());
-  } else {
-    errors.SetLastErrorText({547, "Caught on Exception - No Additional Info Available"});
+    return errors.FailOnException(error.Code(), {539, "Caught on Exception - Description: "}, line,
+                                  Platform::ToAnsi(error.Description()));
   }
+  if (!error.Message().empty()) {
+    return errors.FailOnException(error.Code(), {544, "Caught on Exception - Message: "}, line, error.Message());
+  }
+  return errors.FailOnException(error.Code(), {547, "Caught on Exception - No Additional Info Available"}, line, "");
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ HRESULT CRequestProcessor::ValidateSessionTicket(BSTR ticket) const {
     if (ticket_->Matches(sdk_string(ticket))) return S_OK;
     return errors_.ReportSdkError(SDKERROR_INVALID_TICKET, "Invalid ticket.");
   }
-  if (connectionState_ != ConnectionState::Broken) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
+  if (!IsBroken()) return errors_.ReportSdkError(SDKERROR_NO_SESSION, kNoSessionText);
   return errors_.ReportSdkError(
       SDKERROR_INTERNAL_ERROR,
       "Session is invalid because of a previous Fenwold internal error.  Please open a new connection.");
@@ -83,9 +85,7 @@ HRESULT CRequestProcessor::ProcessLocalRequest(BSTR ticket, BSTR request, BSTR* 
   LogProcessingTime(time);
   return result.hr;
 } catch (const Platform::ComError& error) {
-  kProcessorLog.Error("ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
-  KeepComError(errors_, error);
-  return error.Code();
+  return FailOnComError(errors_, error);
 }
 
 HRESULT CRequestProcessor::ReportRequestFailure(HostResult result) {

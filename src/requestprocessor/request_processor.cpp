@@ -10,7 +10,7 @@
 CRequestProcessor::CRequestProcessor() { PathRedirector::Instance().SetEnabled(true); }
 
 CRequestProcessor::~CRequestProcessor() {
-  if (connectionState_ == ConnectionState::ClosedByClient) return;
+  if (WasClosedByClient()) return;
   // A client may release the object after a failure, and read the error information only then.
   const PreserveErrorInfo errorInfo(E_FAIL);
   CloseConnectionInternal(ConnectionState::Closed);

@@ -102,13 +102,25 @@ class CRequestProcessor : public IObjectSafety,
     Broken,
     // Torn down by the client's CloseConnection, so that releasing the object has nothing left to do.
     ClosedByClient,
+    // Closed by the client while a request was still with the host, whose server then failed. The client is told of
+    // the fault as from Broken, and releasing the object still has nothing left to do.
+    BrokenAfterClosing,
   };
+  bool IsBroken() const {
+    return connectionState_ == ConnectionState::Broken || connectionState_ == ConnectionState::BrokenAfterClosing;
+  }
+  bool WasClosedByClient() const {
+    return connectionState_ == ConnectionState::ClosedByClient ||
+           connectionState_ == ConnectionState::BrokenAfterClosing;
+  }
 
   // Of a local connection. The host must be told to close the file from Opening to Ending, whatever it answered.
   enum class SessionState {
     None,
     // The host has been asked to open the file.
     Opening,
+    // As Opening, and the client has asked to end it. Only an EndSession that a redirection passed on can ask that.
+    EndingOpening,
     // The host has opened it. The client holds a ticket, unless telling the host its name failed.
     Begun,
     // The client has asked to end it.
@@ -117,7 +129,7 @@ class CRequestProcessor : public IObjectSafety,
     Ended,
   };
   bool SessionBegun() const { return sessionState_ == SessionState::Begun || sessionState_ == SessionState::Ending; }
-  bool FileOpened() const { return sessionState_ == SessionState::Opening || SessionBegun(); }
+  bool FileOpened() const { return sessionState_ != SessionState::None && sessionState_ != SessionState::Ended; }
 
   static constexpr short kMajorVersion = 32;
   static constexpr short kMinorVersion = 13;

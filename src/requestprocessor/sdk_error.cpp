@@ -88,9 +88,10 @@ HRESULT ErrorReporter::FailLoggingSite(SdkError code, std::string_view text, Sit
   return hr;
 }
 
-HRESULT ErrorReporter::FailOnException(HRESULT hr, Site site, std::string_view line) {
+HRESULT ErrorReporter::FailOnException(HRESULT hr, Site site, std::string_view line,
+                                       std::optional<std::string_view> detail) {
   kProcessorLog.Error(Platform::EscapeControlCharacters(line));
-  SetLastErrorText(site, line);
+  SetLastErrorText(site, detail.value_or(line));
   return hr;
 }
 

@@ -5,10 +5,12 @@
 //   last-error text as it is. Fail also keeps the site's text, followed by the logged one, as the last error;
 //   FailAfter keeps the text that an earlier step left in front of its own; FailLoggingSite also writes the site's
 //   text to the log.
-// - A failed host call: ReportHostError (host/host_error.h) translates the host's HRESULT into an SDK error.
-// - An exception that ends a call: ErrorReporter::FailOnException.
-// - A result that is no SDK error, such as a forwarded call's or the caller check's: SetLastErrorText with the site,
-//   after the call's own log line, if it has one.
+// - A failed host call: ReportHostError (host/host_error.h) translates the host's HRESULT into an SDK error;
+//   ReportSubscriptionHostError does so for subscriptions, which leave no last-error text.
+// - An exception that ends a call: ErrorReporter::FailOnException. Subscriptions only log it.
+// - A site's text alone: SetLastErrorText, after the call's own log line, if it has one. It serves a result that is no
+//   SDK error, such as a forwarded call's or the caller check's, and goes beside ReportSdkError where the site's text
+//   does not repeat the logged one.
 #pragma once
 
 #include "platform/windows.h"
@@ -118,8 +120,10 @@ class ErrorReporter {
   // Reports the error, then writes the site's text, followed by `detail`, to the log and keeps it as the last error.
   [[nodiscard]] HRESULT FailLoggingSite(SdkError code, std::string_view text, Site site, std::string_view detail = {});
   // Logs the line that describes the exception, with its control characters shown as escapes because it holds the
-  // host's words, and keeps it as it is, after the site's text, as the last error. Gives `hr`.
-  [[nodiscard]] HRESULT FailOnException(HRESULT hr, Site site, std::string_view line);
+  // host's words, and keeps the site's text, followed by `detail` or else by the line as it is, as the last error.
+  // Gives `hr`.
+  [[nodiscard]] HRESULT FailOnException(HRESULT hr, Site site, std::string_view line,
+                                        std::optional<std::string_view> detail = {});
 
   // From now on the error about mismatched versions names the release that can open such a file.
   void MakeDataFileVersionMessage(short versionCode);

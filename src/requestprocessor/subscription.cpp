@@ -27,9 +27,7 @@ HRESULT WithSubscriptionManager(const ErrorReporter& errors, Call call) try {
 HRESULT CRequestProcessor::ProcessSubscription(BSTR request, BSTR* response) {
   return ComMethod(response, [&] {
     DetectConnectionType();
-    if (connectionState_ == ConnectionState::Broken) {
-      return errors_.ReportSdkError(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText);
-    }
+    if (IsBroken()) return errors_.ReportSdkError(SDKERROR_INTERNAL_ERROR, kBrokenConnectionText);
     if (connectionState_ != ConnectionState::Open) {
       return errors_.ReportSdkError(SDKERROR_NO_CONNECTION, kNoConnectionText);
     }

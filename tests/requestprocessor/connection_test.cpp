@@ -390,6 +390,21 @@ TEST_F(Connection, ClosesItsLocalFileEvenIfItWasRedirectedInMidSession) {
   client_.Connect();
 }
 
+TEST_F(Connection, PausesAfterAnEndSessionPassedOnOverALocalSessionThatFailedToBegin) {
+  Script().Offer(CLSID_RemoteRequestProcessor);
+  client_.Connect();
+  client_.End();
+  Script().Fail("SDKOpenFile4", E_FAIL);
+  EXPECT_EQ(client_.Begin(), Sdk::kUnexpected);
+  EXPECT_EQ(client_.Open2(remoteFWD), Sdk::kAlreadyConnected);
+  EXPECT_EQ(client_.End(), S_OK);
+  EXPECT_EQ(client_.Close(), S_OK);
+  Script().StopInterfering();
+  Waits().clear();
+  client_.Connect();
+  EXPECT_THAT(Waits(), ElementsAre(500));
+}
+
 TEST_F(Connection, CanBeForcedOnlineUnderAnotherName) {
   Configure("[Test]\nForceFWOE=y\nForceFWOEOverrideAppName=Other\n");
   const Outcome missing = client_.Open();

@@ -1,5 +1,6 @@
 // A client's thread dispatches messages while it waits for the host, and a handler may then do anything to the object.
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -64,6 +65,43 @@ TEST_F(NestedCall, CannotCloseAConnectionWhoseSessionIsBeginning) {
   During("SDKOpenFile4", [&] { EXPECT_EQ(client_.Close(), RPC_E_CALL_REJECTED); });
   EXPECT_EQ(client_.Begin(), S_OK);
   EXPECT_EQ(client_.Request(), S_OK);
+}
+
+TEST_F(NestedCall, AServerFaultAfterTheClientClosedTheConnectionBreaksItAndLeavesNothingForTheRelease) {
+  client_.Connect();
+  During("ProcessXMLRequest5", [&] { EXPECT_EQ(client_.Close(), S_OK); });
+  Script().Fail("ProcessXMLRequest5", RPC_E_SERVERFAULT);
+  EXPECT_EQ(client_.Request(), Sdk::kInternalError);
+  EXPECT_EQ(client_.Begin(), Sdk::kInternalError);
+  EXPECT_EQ(client_.Close(), S_OK);
+  EXPECT_EQ(client_.Close(), Sdk::kNoConnection);
+
+  // The release tears nothing down, so the log stays open at its level until a connection is closed again.
+  Configure("[Log]\nLevel=DEBUG\n");
+  const Texts lines = LogLines();
+  client_.processor.Reset();
+  EXPECT_EQ(LogLines(), lines);
+  EXPECT_EQ(std::ranges::count(lines, "I ========== Ended Connection =========="), 2);
+  EXPECT_EQ(std::ranges::count(lines, "I \"EndSession\" has not been called."), 1);
+  EXPECT_THAT(lines, Not(Contains("I \"CloseConnection\" has not been called.")));
+  EXPECT_EQ(host_->liveObjects, 0);
+  EXPECT_FALSE(host_->openFile);
+  client_ = Client();
+  client_.Open();
+  EXPECT_THAT(LogLines(), Not(Contains(StartsWith("D "))));
+}
+
+TEST_F(NestedCall, AnEndSessionDuringWhichTheConnectionBrokeStillMakesTheNextSessionWait) {
+  client_.Connect();
+  Script().Fail("ProcessXMLRequest5", RPC_E_SERVERFAULT);
+  During("get_UsageSink", [&] { EXPECT_EQ(client_.Request(), Sdk::kInternalError); });
+  EXPECT_EQ(client_.End(), S_OK);
+  EXPECT_EQ(client_.Close(), S_OK);
+  Script().StopInterfering();
+
+  client_.Open();
+  EXPECT_EQ(client_.Begin(), S_OK);
+  EXPECT_THAT(Waits(), ElementsAre(500));
 }
 
 TEST_F(NestedCall, CanSendARequestInsideAnother) {

@@ -36,31 +36,7 @@ TEST(Bytes, TakesFromTheFrontOrLeavesTheBytesAsTheyWere) {
   }
 }
 
-TEST(Bytes, TakesNumbersMostSignificantOctetFirst) {
-  const struct {
-    const char* input;
-    uint32_t count;
-    bool fits;
-    uint32_t number;
-    const char* left;
-  } kCases[] = {
-      {"8102030405", 4, true, 0x81020304, "05"},
-      {"ff", 1, true, 0xff, ""},
-      {"01", 0, true, 0, "01"},
-      {"0102", 3, false, 0, "0102"},
-      {"0102030405", 5, false, 0, "0102030405"},  // more than a number holds
-  };
-  for (const auto& test : kCases) {
-    const Bytes input = FromHex(test.input);
-    CkBytes rest = CkBytesOf(input);
-    uint32_t number = 0xdeadbeef;
-    EXPECT_EQ(rest.TakeBigEndian(test.count, number), test.fits) << test.input << " " << test.count;
-    if (test.fits) {
-      EXPECT_EQ(number, test.number) << test.input << " " << test.count;
-    }
-    EXPECT_EQ(ToHex(rest), test.left) << test.input << " " << test.count;
-  }
-
+TEST(Bytes, TakesOneOctetWhileAnyRemains) {
   const Bytes input = FromHex("80");
   CkBytes rest = CkBytesOf(input);
   uint8_t octet = 0;

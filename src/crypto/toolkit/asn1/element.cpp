@@ -40,7 +40,10 @@ int TakeLength(CkBytes& input, CkAsn1Header& header) {
   }
   const uint32_t count = octet - kLongForm;
   if (count > kMaxLengthOctets) return kMalformed;
-  return input.TakeBigEndian(count, header.contentLength) ? kOk : kTruncated;
+  // Length octets that are cut short leave the length that those present begin.
+  const CkBytes octets = input.TakeUpTo(count);
+  for (const uint8_t digit : octets) header.contentLength = header.contentLength << 8 | digit;
+  return octets.length == count ? kOk : kTruncated;
 }
 
 // The identifier and length octets, without the content.

@@ -40,15 +40,6 @@ struct CkBytes {
     return true;
   }
 
-  // A number of up to four octets, the most significant first. A longer one is refused.
-  [[nodiscard]] bool TakeBigEndian(uint32_t count, uint32_t& number) {
-    CkBytes octets;
-    if (count > sizeof number || !Take(count, octets)) return false;
-    number = 0;
-    for (const uint8_t octet : octets) number = number << 8 | octet;
-    return true;
-  }
-
   // All that remains when fewer than `count` do: for input that arrives in pieces of any size.
   CkBytes TakeUpTo(uint64_t count) {
     const uint32_t taken = count < length ? static_cast<uint32_t>(count) : length;

@@ -14,15 +14,14 @@ using CkCompression = void (*)(uint32_t* state, const uint8_t* blocks, size_t co
 template <CkCompression kCompress, class Context>
 void CkAbsorb(Context& context, uint64_t hashed, CkBytes data) {
   if (const uint32_t held = hashed % kCkHashBlock; held != 0) {
-    const uint32_t taken = std::min(kCkHashBlock - held, data.length);
-    CkMemCopy(context.buffer + held, data.data, taken);
-    if (held + taken < kCkHashBlock) return;
+    const CkBytes piece = data.TakeUpTo(kCkHashBlock - held);
+    CkMemCopy(context.buffer + held, piece.data, piece.length);
+    if (held + piece.length < kCkHashBlock) return;
     kCompress(context.state, context.buffer, 1);
-    data = data.After(taken);
   }
-  const uint32_t rest = data.length % kCkHashBlock;
-  kCompress(context.state, data.data, data.length / kCkHashBlock);
-  CkMemCopy(context.buffer, data.end() - rest, rest);
+  const CkBytes blocks = data.TakeUpTo(data.length - data.length % kCkHashBlock);
+  kCompress(context.state, blocks.data, blocks.length / kCkHashBlock);
+  CkMemCopy(context.buffer, data.data, data.length);
 }
 
 // Pads the message and writes the state as the digest, both in the algorithm's byte order.

@@ -40,6 +40,7 @@ TEST(Asn1Header, ReadsEveryLengthFormAndTellsWhatIsMissing) {
       {"04", 2048, 0},
       {"1f 81 82", 2048, 0},
       {"04 82 01", 2048, 0},
+      {"04 83 0102", 2048, 0x102},  // length octets cut short: the length that those present begin
       {"04 80", 2049, 0},
       {"30 85 0000000001 00", 2049, 0},
       {"04 01 41 ff", 0, 3},
