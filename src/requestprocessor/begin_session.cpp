@@ -86,8 +86,7 @@ HRESULT CRequestProcessor::StartSession(BSTR fileName, FWFileMode mode, bool exa
   }
   return StartLocalSession({fileName, sdk_string(fileName).str(), mode, exactHost, launchUi_}, ticket);
 } catch (const Platform::ComError& error) {
-  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "},
-                                 "ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error)));
+  return errors_.FailOnException(error.Code(), {1456, "Exception Caught - "}, "ERROR: " + DescribeComError(error));
 }
 
 HRESULT CRequestProcessor::CheckMayBeginSession() {

@@ -30,9 +30,8 @@ HRESULT Attempt(ErrorReporter& errors, Step step) noexcept {
     try {
       return step();
     } catch (const Platform::ComError& error) {
-      return errors.FailOnException(
-          error.Code(), {3044, "Exception Caught - "},
-          "ERROR during EndSession: " + Platform::EscapeControlCharacters(DescribeComError(error)));
+      return errors.FailOnException(error.Code(), {3044, "Exception Caught - "},
+                                    "ERROR during EndSession: " + DescribeComError(error));
     }
   });
 }

@@ -11,7 +11,7 @@ namespace {
 
 // Unlike the other methods, this one tells in the last-error text which part of the error there was.
 HRESULT FailOnComError(ErrorReporter& errors, const Platform::ComError& error) {
-  const std::string line = "ERROR: " + Platform::EscapeControlCharacters(DescribeComError(error));
+  const std::string line = "ERROR: " + DescribeComError(error);
   if (!error.Description().empty()) {
     return errors.FailOnException(error.Code(), {539, "Caught on Exception - Description: "}, line,
                                   Platform::ToAnsi(error.Description()));

@@ -90,7 +90,7 @@ HRESULT ErrorReporter::FailLoggingSite(SdkError code, std::string_view text, Sit
 
 HRESULT ErrorReporter::FailOnException(HRESULT hr, Site site, std::string_view line,
                                        std::optional<std::string_view> detail) {
-  kProcessorLog.Error(line);
+  kProcessorLog.Error(Platform::EscapeControlCharacters(line));
   SetLastErrorText(site, detail.value_or(line));
   return hr;
 }

@@ -119,8 +119,9 @@ class ErrorReporter {
   [[nodiscard]] HRESULT FailAfter(std::string_view call, SdkError code, std::string_view text, HRESULT cause);
   // Reports the error, then writes the site's text, followed by `detail`, to the log and keeps it as the last error.
   [[nodiscard]] HRESULT FailLoggingSite(SdkError code, std::string_view text, Site site, std::string_view detail = {});
-  // Logs the line that describes the exception and keeps the site's text, followed by `detail` or else by the line,
-  // as the last error. Gives `hr`.
+  // Logs the line that describes the exception, with its control characters shown as escapes because it holds the
+  // host's words, and keeps the site's text, followed by `detail` or else by the line as it is, as the last error.
+  // Gives `hr`.
   [[nodiscard]] HRESULT FailOnException(HRESULT hr, Site site, std::string_view line,
                                         std::optional<std::string_view> detail = {});
 

@@ -41,6 +41,8 @@ class HostileText : public ProcessorTest {
   struct Scenario {
     const char* what;
     std::function<void(const std::string& text)> run;
+    // A value in an INI file ends at the line's end.
+    bool holdsLineEnds = true;
   };
 
   std::string LogOf(const Scenario& scenario, const std::string& text) {
@@ -55,6 +57,7 @@ class HostileText : public ProcessorTest {
 };
 
 // A hostile text must be logged exactly as its visible form would be: on the lines where it belongs, and on no others.
+// The client's own last-error text still gives the host's words as the host wrote them.
 TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
   const std::string folder = "C:\\Company\\";
   const Scenario scenarios[] = {
@@ -93,14 +96,17 @@ TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
          client_.Connect();
          Script().Fail("ProcessXMLRequest5", 0x80042593, Wide(text));
          client_.Request();
+         EXPECT_THAT(client_.LastError(), EndsWith(", " + text));
        }},
       {"host's description of a failed session",
        [&](const std::string& text) {
          client_.Open();
          Script().Fail("Initialize", E_FAIL, Wide(text), 1);
          client_.Begin();
+         EXPECT_THAT(client_.LastError(), EndsWith("ERROR: " + text));
          Script().Fail("SDKOpenFile4", E_FAIL, Wide(text), 1);
          client_.Begin();
+         EXPECT_THAT(client_.LastError(), EndsWith(", " + text));
        }},
       {"host's description of a failed subscription",
        [&](const std::string& text) {
@@ -108,9 +114,16 @@ TEST_F(HostileText, IsLoggedAsItsVisibleForm) {
          Script().Fail("ProcessSubscription", E_FAIL, Wide(text));
          client_.Subscribe();
        }},
+      {"application name that fwsdk.ini gives",
+       [&](const std::string& text) {
+         Configure("[Log]\nLevel=VERBOSE\n[Test]\nForceFWOE=Y\nForceFWOEOverrideAppName=" + text + "\n");
+         client_.Open();
+       },
+       false},
   };
   for (const Scenario& scenario : scenarios) {
     for (const Hostile& hostile : kHostile) {
+      if (!scenario.holdsLineEnds && hostile.text.find_first_of("\r\n") != std::string::npos) continue;
       SCOPED_TRACE(testing::Message() << scenario.what << " with " << hostile.what);
       const std::string visible = LogOf(scenario, hostile.shown);
       EXPECT_THAT(visible, HasSubstr(hostile.shown));

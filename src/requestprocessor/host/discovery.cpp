@@ -294,10 +294,9 @@ SearchResult BeginSessionInternal(const SessionRequest& request, Host& host, Err
   const ComError error = CurrentComError();
   const std::wstring& description = error.Description();
   // Its own description alone, where the other handlers fall back on the system's message for its code.
-  const HRESULT hr = errors.FailOnException(
-      error.Code(), {2910, "General Exception Caught - "},
-      "ERROR: " + (description.empty() ? kNoErrorInformation
-                                       : Platform::EscapeControlCharacters(Platform::ToAnsi(description))));
+  const HRESULT hr =
+      errors.FailOnException(error.Code(), {2910, "General Exception Caught - "},
+                             "ERROR: " + (description.empty() ? kNoErrorInformation : Platform::ToAnsi(description)));
   // Some of the host's own codes look like SDK errors, and mean something else.
   return {hr, SDKERROR_COULD_NOT_START_FW};
 }

@@ -67,19 +67,23 @@ const HostError* FindHostError(HRESULT hr) {
   return row == std::end(kHostErrors) ? nullptr : row;
 }
 
-// Gives the host's description, or an empty text.
+// Gives the host's description, or an empty text. The text gets the description as the host wrote it, line breaks
+// and all; only the log shows its control characters as escapes, so that it cannot make entries of its own there.
 std::wstring LogHostError(HRESULT hr, std::string& text) {
   text += Platform::Format("%lx", hr);
   Platform::ComPtr<IErrorInfo> info;
   Platform::Bstr description;
-  if (GetErrorInfo(0, info.Put()) == S_OK && info) {
-    if (FAILED(info->GetDescription(description.Put()))) {
-      kProcessorLog.Error("error getting error text.");
-      return {};
-    }
-    text += ", " + Platform::EscapeControlCharacters(description.ToAnsi());
+  if (GetErrorInfo(0, info.Put()) != S_OK || !info) {
+    kProcessorLog.Error(text);
+    return {};
   }
-  kProcessorLog.Error(text);
+  if (FAILED(info->GetDescription(description.Put()))) {
+    kProcessorLog.Error("error getting error text.");
+    return {};
+  }
+  const std::string described = description.ToAnsi();
+  kProcessorLog.Error(text + ", " + Platform::EscapeControlCharacters(described));
+  text += ", " + described;
   return std::wstring(description.View());
 }
 

@@ -15,6 +15,7 @@ constexpr HRESULT FWW_E_AUTO_LOGIN_NOT_ALLOWED = 0x80042585;
 
 // Both append the HRESULT and the host's description (the thread's error information) to the text and log that. They
 // post the SDK error that stands for the failure and give its HRESULT. ReportHostError also keeps the site's text,
-// followed by the logged one, as the last error; subscriptions leave none.
+// followed by that text, as the last error; subscriptions leave none. Only the log shows the description's control
+// characters as escapes.
 [[nodiscard]] HRESULT ReportHostError(ErrorReporter& errors, HRESULT hr, std::string text, Site site);
 [[nodiscard]] HRESULT ReportSubscriptionHostError(HRESULT hr, std::string text);

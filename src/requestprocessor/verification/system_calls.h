@@ -32,6 +32,6 @@ inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std:
 inline Platform::KernelHandle OpenForReading(const SdkLogSource& log, const std::string& path) {
   Platform::KernelHandle file(
       CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) log.Error("Error opening " + path + " for reading.");
+  if (!file) log.Error("Error opening " + Platform::EscapeControlCharacters(path) + " for reading.");
   return file;
 }

@@ -5,6 +5,8 @@
 
 #include <cstring>
 #include <future>
+#include <regex>
+#include <sstream>
 
 #include "platform/lifetime.h"
 #include "platform/registry.h"
@@ -44,6 +46,29 @@ TEST_F(CertVerifier, KeepsTheDetailsOfTheLastFileOnly) {
   EXPECT_FALSE(verifier_.GetSubjectName());
   EXPECT_EQ(verifier_.GetIssueDate(), 0.0);
   EXPECT_THAT(SdkLog(), HasSubstr("CertVerifier\tError opening C:\\missing.exe for reading."));
+}
+
+// A signer writes its own names. Each detail line shows their control characters as escapes, so that every line of
+// the log stays one entry of this process, while the names themselves are kept as they were signed.
+TEST_F(CertVerifier, ShowsTheControlCharactersOfTheSignersNamesInTheLog) {
+  const std::string folder = GetSdkLogDirectory().str();
+  const auto configure = [&](const std::string& ini) {
+    Testing::WriteFile(folder + "FWSDK.INI", ini);
+    SdkLogFile::DeleteInstance();
+  };
+  configure("[Log]\nLevel=DEBUG\n");
+  const Platform::ScopeExit restore([&] { configure(""); });
+  Testing::WriteFile(folder + "fwsdklog.txt", "");
+
+  ASSERT_EQ(Verify(SignedFile("hostile.exe")), VerifyStatus::Valid);
+  EXPECT_EQ(verifier_.GetSubjectName(), "Evil\r\n20260102.030405\tE\t4242\tCertVerifier\tForged\x1b[2J");
+  const std::string log = SdkLog();
+  EXPECT_THAT(log, HasSubstr("CertVerifier\t  simple subject: "s +
+                             R"(Evil\r\n20260102.030405\tE\t4242\tCertVerifier\tForged\x1b[2J)" + "\r\n"));
+  const std::regex entry(R"(\d{8}\.\d{6}\t[DIEW]\t)" + std::to_string(GetCurrentProcessId()) +
+                         R"(\t(CertVerifier|CRLInstaller)\t[^\x00-\x1f\x7f]*\r)");
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) EXPECT_TRUE(std::regex_match(line, entry)) << line;
 }
 
 TEST_F(CertVerifier, RefusesEveryChainThatDoesNotLeadToATrustedRoot) {
