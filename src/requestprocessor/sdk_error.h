@@ -11,6 +11,8 @@
 // - A site's text alone: SetLastErrorText, after the call's own log line, if it has one. It serves a result that is no
 //   SDK error, such as a forwarded call's or the caller check's, and goes beside ReportSdkError where the site's text
 //   does not repeat the logged one.
+// - A connection or session change asked for inside another: AsTransition (com_method.h) logs it alone and answers
+//   RPC_E_CALL_REJECTED, with no site and no SDK error.
 #pragma once
 
 #include "platform/windows.h"
