@@ -12,14 +12,10 @@ void CreateFolderOf(const PersistentDataLocation& location) {
 
 ResourceAcquirer<Platform::KernelHandle>::ResourceAcquirer(const PersistentDataLocation& location,
                                                            const std::wstring& path, DWORD disposition) {
-  const bool mayCreate = disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS;
-  if (mayCreate) CreateFolderOf(location);
+  if (disposition == CREATE_NEW || disposition == CREATE_ALWAYS || disposition == OPEN_ALWAYS) CreateFolderOf(location);
   resource_->Reset(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, location.GetSecurityAttributes(),
                                disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
-  const DWORD error = ::GetLastError();
-  lastError_ = *resource_ ? ERROR_SUCCESS : error;
-  // An open that may make the file tells by ERROR_ALREADY_EXISTS that it found one.
-  created_ = *resource_ && mayCreate && error != ERROR_ALREADY_EXISTS;
+  lastError_ = *resource_ ? ERROR_SUCCESS : ::GetLastError();
 }
 
 std::ios::openmode StreamModeFor(DWORD access, StreamContent content, StreamOpenMode mode) {

@@ -42,12 +42,6 @@ template <>
 class ResourceAcquirer<Platform::KernelHandle> : public ResourceAcquirerBase<Platform::KernelHandle> {
  public:
   ResourceAcquirer(const PersistentDataLocation& location, const std::wstring& path, DWORD disposition);
-
-  // Whether this open made the file, rather than finding it.
-  bool CreatedFile() const { return created_; }
-
- private:
-  bool created_ = false;
 };
 
 enum class StreamContent { Binary, Text };
@@ -76,8 +70,6 @@ class PersistentDataAccessorBase {
   bool IsAcquired() const { return acquirer_ && acquirer_->IsAcquired(); }
   DWORD GetLastError() const { return acquirer_ ? acquirer_->GetLastError() : kNoResult; }
   Resource* GetResource() const { return acquirer_ ? acquirer_->GetResource() : nullptr; }
-  // For a handle only.
-  bool CreatedFile() const { return acquirer_ && acquirer_->CreatedFile(); }
 
  protected:
   std::optional<ResourceAcquirer<Resource>> acquirer_;

@@ -99,9 +99,6 @@ int KeyValueStorage::LoadStore(const FileAccessor& accessor) try {
   std::optional<std::string> bytes = Platform::ReadWholeFile(accessor.GetResource()->Get());
   if (!bytes) return kFailed;
   if (document_ && *bytes == bytes_) return kSucceeded;
-  // A saved store is never empty. Found empty, rather than made by this open, the file has lost its keys, and those we
-  // hold are the best copy left: the change is saved with them. A file that was deleted is a reset.
-  if (document_ && bytes->empty() && !accessor.CreatedFile()) return kSucceeded;
 
   std::optional<Repository> parsed = Repository::ParseRepository(*bytes);
   if (!parsed) {

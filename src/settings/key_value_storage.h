@@ -14,8 +14,8 @@ namespace Varnik::Utilities {
 // One repository file. Reads are answered from memory after the first. A change opens the file exclusively, starts
 // from what it holds at that moment, and reaches memory only once it is saved. An operation fails at once while
 // another process holds the file. A damaged file is never written, and one that was damaged at the first read keeps
-// the storage failing for the rest of its life; but an empty one, found while the document is held, is saved over with
-// what memory holds.
+// the storage failing for the rest of its life. A file of no bytes is an empty store, as every new one is, whatever
+// memory still holds: that is what a reset leaves once any process opens the store again.
 class KeyValueStorage {
  public:
   struct Stamp {

@@ -1,5 +1,7 @@
 #include "settings/key_value_storage.h"
 
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <sstream>
@@ -210,16 +212,37 @@ TEST_F(Storage, LeavesADamagedFileAlone) {
   }
 }
 
-TEST_F(Storage, SavesWhatItHoldsOverAnEmptiedFileButTakesADeletedOneAsAReset) {
-  ASSERT_TRUE(Set(storage_, "S", "A", "1") && Set(storage_, "S", "B", "2"));
-  WriteFile(path_, "");
-  ASSERT_TRUE(Set(storage_, "S", "C", "3"));
-  EXPECT_EQ(Saved("S", ""), "A\0B\0C\0"s);
-  EXPECT_EQ(Saved("S", "A"), "1");
+// Reads a key through a storage of its own, as any other program that uses the settings does.
+CHILD_ROLE(Reader) {
+  KeyValueStorage storage = StorageOn(arguments[0]);
+  std::printf("%s", Get(storage, "S", "A").c_str());
+  return 0;
+}
 
-  std::filesystem::remove(path_);
-  ASSERT_TRUE(Set(storage_, "S", "D", "4"));
-  EXPECT_EQ(Saved("S", ""), "D\0"s);
+// A file of no bytes is an empty store, which is what every new store starts as. So is one that is gone: the holder's
+// next change saves that change alone, and the keys it held before are not brought back.
+TEST_F(Storage, TakesAStoreThatWasDeletedOrEmptiedAsAReset) {
+  const std::pair<const char*, std::function<void()>> resets[] = {
+      {"deleted", [&] { std::filesystem::remove(path_); }},
+      {"deleted, then made again by another program's read",
+       [&] {
+         std::filesystem::remove(path_);
+         ChildProcess reader = StartChildRole("Reader", {path_.string()});
+         EXPECT_EQ(reader.Wait(), 0u);
+         EXPECT_EQ(reader.Output(), "(none)");
+         EXPECT_EQ(ReadFile(path_), "");
+       }},
+      {"emptied in place", [&] { WriteFile(path_, ""); }},
+  };
+  for (const auto& [how, reset] : resets) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(Set(storage_, "S", "A", "1") && Set(storage_, "S", "B", "2"));
+    reset();
+    ASSERT_TRUE(Set(storage_, "S", "C", "3"));
+    EXPECT_EQ(Saved("S", ""), "C\0"s);
+    EXPECT_EQ(Get(storage_, "S", "A"), "(none)");
+    ASSERT_TRUE(storage_.Delete("S", "", "F.INI") >= 0);
+  }
 }
 
 // Arguments: the file, a section, and how many writes must succeed. Prints each key whose write was acknowledged.
