@@ -19,11 +19,16 @@ void Route(Function volatile& slot, Function function) {
   VirtualProtect(address, sizeof function, protection, &protection);
 }
 
-void RouteWritesTo(decltype(&WriteFile) function) { Route(__imp_WriteFile, function); }
+void RouteWritesTo(decltype(&::WriteFile) function) { Route(__imp_WriteFile, function); }
 
+template <ShortWrite ending>
 BOOL WINAPI WriteHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
   RouteWritesTo(kSystemWriteFile);
   kSystemWriteFile(file, bytes, count / 2, written, overlapped);
+  if (ending == ShortWrite::Succeeds) {
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
   SetLastError(ERROR_DISK_FULL);
   return FALSE;
 }
@@ -42,7 +47,9 @@ BOOL WINAPI DieMoving(LPCWSTR from, LPCWSTR to, DWORD flags) {
 
 }  // namespace
 
-FullDisk::FullDisk() { RouteWritesTo(WriteHalf); }
+FullDisk::FullDisk(ShortWrite ending) {
+  RouteWritesTo(ending == ShortWrite::Fails ? WriteHalf<ShortWrite::Fails> : WriteHalf<ShortWrite::Succeeds>);
+}
 
 FullDisk::~FullDisk() { RouteWritesTo(kSystemWriteFile); }
 

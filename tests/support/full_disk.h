@@ -5,11 +5,14 @@
 
 namespace Testing {
 
-// While this lives, the first WriteFile by code linked into the test program stores half of its bytes and
-// fails with ERROR_DISK_FULL. Later writes work.
+// How a write that fills the disk ends: it fails, or, as under Wine, it answers success for the part that it stored.
+enum class ShortWrite { Fails, Succeeds };
+
+// While this lives, the first WriteFile by code linked into the test program stores half of its bytes, and then
+// fails with ERROR_DISK_FULL or succeeds with the thread's error code cleared. Later writes work.
 class FullDisk {
  public:
-  FullDisk();
+  explicit FullDisk(ShortWrite ending = ShortWrite::Fails);
   FullDisk(const FullDisk&) = delete;
   FullDisk& operator=(const FullDisk&) = delete;
   ~FullDisk();
