@@ -1,5 +1,10 @@
 #include "support/full_disk.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "support/files.h"
+
 // The program's import slots.
 extern "C" decltype(&WriteFile) volatile __imp_WriteFile;
 extern "C" decltype(&MoveFileExW) volatile __imp_MoveFileExW;
@@ -9,6 +14,8 @@ namespace {
 
 const auto kSystemWriteFile = __imp_WriteFile;
 const auto kSystemMoveFileEx = __imp_MoveFileExW;
+
+constexpr uint64_t kLargestSmallDisk = uint64_t{64} << 20;
 
 template <class Function>
 void Route(Function volatile& slot, Function function) {
@@ -54,6 +61,23 @@ FullDisk::FullDisk(ShortWrite ending) {
 FullDisk::~FullDisk() { RouteWritesTo(kSystemWriteFile); }
 
 void DieAtNextWrite(bool afterWriting) { RouteWritesTo(afterWriting ? Die<true> : Die<false>); }
+
+std::filesystem::path SmallDiskFolder() { return R"(C:\ProgramData\Varnik)"; }
+
+FilledDisk::FilledDisk(uint64_t room) : filler_(SmallDiskFolder() / "filler") {
+  ULARGE_INTEGER available{};
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(SmallDiskFolder().c_str(), &available, &total, nullptr) ||
+      total.QuadPart > kLargestSmallDisk) {
+    throw std::runtime_error(SmallDiskFolder().string() + " is not on a small disk of its own");
+  }
+  if (available.QuadPart > room) Testing::WriteFile(filler_, std::string(available.QuadPart - room, '\0'));
+}
+
+FilledDisk::~FilledDisk() {
+  std::error_code ignored;
+  std::filesystem::remove(filler_, ignored);
+}
 
 void DieAtNextMove(bool afterMoving) { Route(__imp_MoveFileExW, afterMoving ? DieMoving<true> : DieMoving<false>); }
 

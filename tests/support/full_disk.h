@@ -1,7 +1,10 @@
-// Faults in the middle of a save.
+// Faults in the middle of a save, and a disk that really fills.
 #pragma once
 
 #include "platform/windows.h"
+
+#include <cstdint>
+#include <filesystem>
 
 namespace Testing {
 
@@ -23,5 +26,21 @@ void DieAtNextWrite(bool afterWriting);
 
 // The same for the next MoveFileExW, which is how a file that was made whole aside takes its place.
 void DieAtNextMove(bool afterMoving);
+
+// The folder that a test program added with SMALL_DISK has on a disk of its own.
+std::filesystem::path SmallDiskFolder();
+
+// While this lives, the small disk has no more than `room` bytes free: a file fills the rest. A disk that is not small
+// is refused with an exception, so that a program run without its own disk fails rather than fill a real one.
+class FilledDisk {
+ public:
+  explicit FilledDisk(uint64_t room);
+  FilledDisk(const FilledDisk&) = delete;
+  FilledDisk& operator=(const FilledDisk&) = delete;
+  ~FilledDisk();
+
+ private:
+  const std::filesystem::path filler_;
+};
 
 }  // namespace Testing
