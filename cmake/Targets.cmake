@@ -62,14 +62,15 @@ function(fw_add_idl name)
 endfunction()
 
 # fw_add_test(<name> [SOURCES <pattern>...] [DEPENDS <library>...] [NEEDS <target>...] [TIMEOUT <seconds>]
-#             [NATIVE] [INSTALLED] [DESKTOP])
+#             [SMALL_DISK <KiB>] [NATIVE] [INSTALLED] [DESKTOP])
 # A GoogleTest program <name>_test, labelled with its top folder under tests/. SOURCES defaults to *_test.cpp.
 #   NEEDS      programs and DLLs that the test loads or starts
 #   NATIVE     also built and run in the native preset
 #   INSTALLED  its Wine prefix has the product registered and the stand-in host installed
 #   DESKTOP    its Wine prefix can open windows; without this a message box fails at once
+#   SMALL_DISK its Wine prefix has C:\ProgramData\Varnik on a disk of its own of that size (Testing::FilledDisk)
 function(fw_add_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "NATIVE;INSTALLED;DESKTOP" "TIMEOUT" "SOURCES;DEPENDS;NEEDS")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "NATIVE;INSTALLED;DESKTOP" "TIMEOUT;SMALL_DISK" "SOURCES;DEPENDS;NEEDS")
   if(NOT WIN32 AND NOT ARG_NATIVE)
     return()
   endif()
@@ -95,6 +96,9 @@ function(fw_add_test name)
     endif()
     if(ARG_DESKTOP)
       list(APPEND runner --desktop)
+    endif()
+    if(ARG_SMALL_DISK)
+      list(APPEND runner --small-disk ${ARG_SMALL_DISK})
     endif()
   endif()
   if(ARG_NEEDS)

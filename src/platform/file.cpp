@@ -31,7 +31,12 @@ bool WriteBytes(HANDLE file, std::string_view bytes) {
     return false;
   }
   DWORD written = 0;
-  return WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) && written == bytes.size();
+  if (!WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr)) return false;
+  if (written == bytes.size()) return true;
+  // A file write stops short only when the disk or the quota has run out of room, and the system may answer success
+  // for the part it stored. A full disk is what a write that stores nothing reports, so both read the same.
+  SetLastError(ERROR_DISK_FULL);
+  return false;
 }
 
 KernelHandle OpenLogFile(const std::string& path) {

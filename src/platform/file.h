@@ -15,7 +15,8 @@ namespace Platform {
 std::optional<std::string> ReadWholeFile(HANDLE file);
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
 
-// One write at the file pointer; false unless every byte was written.
+// One write at the file pointer; false unless every byte was written. A write that stored only part of them fails with
+// ERROR_DISK_FULL.
 [[nodiscard]] bool WriteBytes(HANDLE file, std::string_view bytes);
 
 // A log file, made if it is missing. Each write goes to its end as a whole, whichever other processes write there too.

@@ -11,22 +11,28 @@
 namespace Platform {
 namespace {
 
-bool SaveTo(const std::filesystem::path& path, std::string_view text) {
+using Testing::ShortWrite;
+
+// 0 or the error code that the save failed with.
+DWORD SaveTo(const std::filesystem::path& path, std::string_view text) {
   const KernelHandle file(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, 0, nullptr));
-  return SafeSave(file.Get(), text);
+  return SafeSave(file.Get(), text) ? ERROR_SUCCESS : GetLastError();
 }
 
 TEST(SafeSave, LeavesExactlyTheNewTextOrTheOld) {
   const auto path = Testing::MakeScratchFolder() / "file";
-  for (const std::string text : {"0123456789", "abc", "a text that is more than twice as long"}) {
-    Testing::WriteFile(path, "old text");
-    {
-      const Testing::FullDisk fullDisk;
-      EXPECT_FALSE(SaveTo(path, text));
+  for (const ShortWrite ending : {ShortWrite::Fails, ShortWrite::Succeeds}) {
+    for (const std::string text : {"0123456789", "abc", "a text that is more than twice as long"}) {
+      SCOPED_TRACE(text);
+      Testing::WriteFile(path, "old text");
+      {
+        const Testing::FullDisk fullDisk(ending);
+        EXPECT_EQ(SaveTo(path, text), DWORD{ERROR_DISK_FULL});
+      }
+      EXPECT_EQ(Testing::ReadFile(path), "old text");
+      EXPECT_EQ(SaveTo(path, text), DWORD{ERROR_SUCCESS});
+      EXPECT_EQ(Testing::ReadFile(path), text);
     }
-    EXPECT_EQ(Testing::ReadFile(path), "old text");
-    EXPECT_TRUE(SaveTo(path, text));
-    EXPECT_EQ(Testing::ReadFile(path), text);
   }
 }
 
@@ -36,11 +42,11 @@ TEST(CreateWholeFile, MakesTheFileOnceAndLeavesNothingElseBehind) {
   // As a killed process of the same id would have left it.
   const auto stale = folder / ("FILE.INI." + std::to_string(GetCurrentProcessId()) + "-0.new");
   Testing::WriteFile(stale, "stale");
-  {
-    const Testing::FullDisk fullDisk;
+  for (const ShortWrite ending : {ShortWrite::Fails, ShortWrite::Succeeds}) {
+    const Testing::FullDisk fullDisk(ending);
     EXPECT_EQ(CreateWholeFile(path, "text"), DWORD{ERROR_DISK_FULL});
+    EXPECT_FALSE(std::filesystem::exists(path));
   }
-  EXPECT_FALSE(std::filesystem::exists(path));
   EXPECT_EQ(CreateWholeFile(path, "text"), DWORD{ERROR_SUCCESS});
   EXPECT_EQ(CreateWholeFile(path, "other text"), DWORD{ERROR_ALREADY_EXISTS});
   EXPECT_EQ(Testing::ReadFile(path), "text");

@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include "helpers.h"
+#include "host_ini.h"
 #include "settings/ini_text.h"
 #include "support/full_disk.h"
 
@@ -14,13 +15,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-
-std::string AsciiUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
 
 // What the system's own profile call gives, whole and without its closing nulls.
 std::string SystemRead(const char* section, const char* key, const fs::path& file) {
@@ -165,57 +159,6 @@ TEST(Import, IntoARepositoryAddsOneElementForEachSectionAndKey) {
 }
 
 // ---- Clients that meet the file first, killed or at once
-
-struct HostIni {
-  std::string text;
-  // What the system's calls would copy of it.
-  std::string copy;
-};
-
-// The host's fwsdk.ini, padded so that an import takes long enough for a kill to fall inside it.
-HostIni MakeHostIni(int padding) {
-  const char* const keys[][3] = {
-      {"Parser", "Name", "msxml"},
-      {"Parser", "Validate", "N"},
-      {"Parser", "SchemaPath", ""},
-      {"Parser", "Strict", "N"},
-      {"Log", "Level", "VERBOSE"},
-      {"Log", "UnlimitedSize", "Y"},
-      {"Log", "MaxSize", "50000"},
-      {"Log", "Folder", ""},
-      {"Debug", "Break", "N"},
-      {"Debug", "Trace", "N"},
-      {"Debug", "DumpRequests", "N"},
-      {"Debug", "DumpResponses", "N"},
-      {"Reports", "Enabled", "N"},
-      {"Reports", "Folder", ""},
-      {"Reports", "Keep", "10"},
-      {"Event", "Sink", "Y"},
-      {"Event", "Delay", "0"},
-      {"Event", "Retries", "3"},
-      {"Test", "ForceFWOE", "N"},
-      {"Test", "ForceFWOEOverrideAppName", ""},
-      {"Test", "OverrideAuthFlags", "14"},
-      {"Test", "SlowHost", "N"},
-      {"Test", "SlowClient", "N"},
-      {"Test", "Echo", "N"},
-      {"Test", "Seed", "17"},
-  };
-  HostIni ini;
-  std::string current;
-  const auto add = [&](const std::string& section, const std::string& key, const std::string& value) {
-    if (section != current) {
-      ini.text += '[' + section + "]\r\n";
-      ini.copy += '[' + AsciiUpper(section) + "]\r\n";
-      current = section;
-    }
-    ini.text += key + '=' + value + "\r\n";
-    ini.copy += AsciiUpper(key) + '=' + value + "\r\n";
-  };
-  for (const auto& [section, key, value] : keys) add(section, key, value);
-  for (int key = 0; key < padding; ++key) add("Padding", "Key" + std::to_string(key), "value " + std::to_string(key));
-  return ini;
-}
 
 // Arguments: the caller's fwsdk.ini, then "write" or "move" and "before" or "after" for a client that dies there,
 // or the name of an event for one that waits for it. Prints "ready" before it reads the file, then what it read.

@@ -1,5 +1,10 @@
 #include "support/full_disk.h"
 
+#include <stdexcept>
+#include <string>
+
+#include "support/files.h"
+
 // The program's import slots.
 extern "C" decltype(&WriteFile) volatile __imp_WriteFile;
 extern "C" decltype(&MoveFileExW) volatile __imp_MoveFileExW;
@@ -10,6 +15,8 @@ namespace {
 const auto kSystemWriteFile = __imp_WriteFile;
 const auto kSystemMoveFileEx = __imp_MoveFileExW;
 
+constexpr uint64_t kLargestSmallDisk = uint64_t{64} << 20;
+
 template <class Function>
 void Route(Function volatile& slot, Function function) {
   void* address = const_cast<Function*>(&slot);
@@ -19,11 +26,16 @@ void Route(Function volatile& slot, Function function) {
   VirtualProtect(address, sizeof function, protection, &protection);
 }
 
-void RouteWritesTo(decltype(&WriteFile) function) { Route(__imp_WriteFile, function); }
+void RouteWritesTo(decltype(&::WriteFile) function) { Route(__imp_WriteFile, function); }
 
+template <ShortWrite ending>
 BOOL WINAPI WriteHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
   RouteWritesTo(kSystemWriteFile);
   kSystemWriteFile(file, bytes, count / 2, written, overlapped);
+  if (ending == ShortWrite::Succeeds) {
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+  }
   SetLastError(ERROR_DISK_FULL);
   return FALSE;
 }
@@ -42,11 +54,30 @@ BOOL WINAPI DieMoving(LPCWSTR from, LPCWSTR to, DWORD flags) {
 
 }  // namespace
 
-FullDisk::FullDisk() { RouteWritesTo(WriteHalf); }
+FullDisk::FullDisk(ShortWrite ending) {
+  RouteWritesTo(ending == ShortWrite::Fails ? WriteHalf<ShortWrite::Fails> : WriteHalf<ShortWrite::Succeeds>);
+}
 
 FullDisk::~FullDisk() { RouteWritesTo(kSystemWriteFile); }
 
 void DieAtNextWrite(bool afterWriting) { RouteWritesTo(afterWriting ? Die<true> : Die<false>); }
+
+std::filesystem::path SmallDiskFolder() { return R"(C:\ProgramData\Varnik)"; }
+
+FilledDisk::FilledDisk(uint64_t room) : filler_(SmallDiskFolder() / "filler") {
+  ULARGE_INTEGER available{};
+  ULARGE_INTEGER total{};
+  if (!GetDiskFreeSpaceExW(SmallDiskFolder().c_str(), &available, &total, nullptr) ||
+      total.QuadPart > kLargestSmallDisk) {
+    throw std::runtime_error(SmallDiskFolder().string() + " is not on a small disk of its own");
+  }
+  if (available.QuadPart > room) Testing::WriteFile(filler_, std::string(available.QuadPart - room, '\0'));
+}
+
+FilledDisk::~FilledDisk() {
+  std::error_code ignored;
+  std::filesystem::remove(filler_, ignored);
+}
 
 void DieAtNextMove(bool afterMoving) { Route(__imp_MoveFileExW, afterMoving ? DieMoving<true> : DieMoving<false>); }
 
