@@ -31,7 +31,7 @@ EventTypeFilter::EventTypeFilter(const AttributeSet& attributes)
                             "__cdecl Util::EventTypeFilter::EventTypeFilter(const class Util::AttributeSet &)");
   OpsMessageContext(LVL_INFO_DETAIL, MESSAGE, here)
       .Publish("Error in EVENT_TYPE_FILTER: \"%s\" is not a valid event type\n",
-               Platform::EscapeControlCharacters(attributes.GetString("type").CStr()).c_str());
+               Platform::EscapeControlCharactersAndQuotes(attributes.GetString("type").CStr()).c_str());
 }
 
 OpsMasks EventTypeFilter::GetMasks() const {

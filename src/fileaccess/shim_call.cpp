@@ -12,13 +12,11 @@ namespace Util {
 using Platform::Format;
 using Platform::FormatV;
 
-namespace {
-
 // The paths, the details (the caller's arguments in our fixed wording) and the source file come from the caller, and
-// must not break an event's line.
-std::string Shown(std::string_view callersText) { return Platform::EscapeControlCharacters(callersText); }
-
-}  // namespace
+// must neither break an event's line nor close one of its quoted fields.
+std::string ShimCall::Shown(std::string_view callersText) {
+  return Platform::EscapeControlCharactersAndQuotes(callersText);
+}
 
 TString ShimCall::Request(const char* path, const char* detailFormat, ...) const {
   va_list arguments;
@@ -35,13 +33,8 @@ TString ShimCall::RequestAs(const char* role, const char* path) const {
   return route.redirected;
 }
 
-void ShimCall::Announce(const char* format, ...) const {
-  va_list arguments;
-  va_start(arguments, format);
-  const Platform::ScopeExit end([&] { va_end(arguments); });
-  if (WantsRequests())
-    PublishRequest(Format(",%s%s on line %s-%d", name_, Shown(FormatV(format, arguments)).c_str(),
-                          Shown(sourceFile_).c_str(), line_));
+void ShimCall::PublishAnnouncement(const std::string& call) const {
+  PublishRequest(Format(",%s%s on line %s-%d", name_, call.c_str(), Shown(sourceFile_).c_str(), line_));
 }
 
 std::string ShimCall::Describe(const Route& route, const std::string& detail) const {

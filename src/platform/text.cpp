@@ -14,6 +14,28 @@ int CheckedLength(size_t length) {
   return static_cast<int>(length);
 }
 
+// Control characters, and the characters of `alsoEscaped`, in their visible forms.
+std::string Escaped(std::string_view text, std::string_view alsoEscaped) {
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string escaped;
+  escaped.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f && alsoEscaped.find(c) == alsoEscaped.npos) {
+      escaped += c;
+    } else if (c == '\r') {
+      escaped += "\\r";
+    } else if (c == '\n') {
+      escaped += "\\n";
+    } else if (c == '\t') {
+      escaped += "\\t";
+    } else {
+      escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
+    }
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::wstring ToWide(std::string_view text, UINT codePage) {
@@ -39,26 +61,9 @@ bool IsAnsiText(std::string_view text) {
          MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, text.data(), CheckedLength(text.size()), nullptr, 0) > 0;
 }
 
-std::string EscapeControlCharacters(std::string_view text) {
-  constexpr char kHex[] = "0123456789abcdef";
-  std::string escaped;
-  escaped.reserve(text.size());
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte >= 0x20 && byte != 0x7f) {
-      escaped += c;
-    } else if (c == '\r') {
-      escaped += "\\r";
-    } else if (c == '\n') {
-      escaped += "\\n";
-    } else if (c == '\t') {
-      escaped += "\\t";
-    } else {
-      escaped += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xf]};
-    }
-  }
-  return escaped;
-}
+std::string EscapeControlCharacters(std::string_view text) { return Escaped(text, ""); }
+
+std::string EscapeControlCharactersAndQuotes(std::string_view text) { return Escaped(text, "\""); }
 
 std::string Format(const char* format, ...) {
   va_list arguments;

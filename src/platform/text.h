@@ -22,6 +22,10 @@ bool IsAnsiText(std::string_view text);
 // Everything else, backslashes included, is kept as it is.
 std::string EscapeControlCharacters(std::string_view text);
 
+// The same, and a double quote as \x22 too: for logs whose fields are set off by double quotes, so that no caller can
+// close a field early and forge the ones after it.
+std::string EscapeControlCharactersAndQuotes(std::string_view text);
+
 // printf into a string of whatever length is needed.
 [[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 std::string FormatV(const char* format, va_list arguments);

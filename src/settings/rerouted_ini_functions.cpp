@@ -38,8 +38,8 @@ void Log(Site site, std::string_view message) {
 const char* OrEmpty(const char* text) { return text ? text : ""; }
 const char* OrWinIni(const char* fileName) { return fileName && *fileName ? fileName : kWinIni; }
 
-// A caller's text for one field of an entry.
-std::string Field(const char* text) { return Platform::EscapeControlCharacters(OrEmpty(text)); }
+// A caller's text for one field of an entry, whose fields are set off by quotes and commas.
+std::string Field(const char* text) { return Platform::EscapeControlCharactersAndQuotes(OrEmpty(text)); }
 
 // `text` is the default or the value, as `label` says.
 std::string CallLine(const char* function, const char* section, const char* key, const char* label, const char* text,

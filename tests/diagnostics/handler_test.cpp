@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cstdio>
+#include <regex>
+#include <sstream>
 #include <tuple>
 
 #include "diagnostics/log_to_file_handler.h"
@@ -144,6 +147,27 @@ TEST_F(Handlers, AnAlertShowsTheEventAndOffersABreakOnceAnyHandlerAsksForIt) {
   EXPECT_EQ(alert(IDNO, LVL_NA, VERIFY), "Alert!Runtime Check Failed: Oh" + kOffer);
 }
 
+// The values of each line of the log below, taken apart by the line's own quotes and commas alone; a line of no known
+// shape stands as it is.
+std::vector<Texts> FieldsOfLines(const std::string& log) {
+  const std::regex kShapes[] = {
+      std::regex(R"re(,_FWfopen, Original,"([^"]*)",Redirected ,"([^"]*)" ,mode, (\w*),  source, (.*),line, (\d+))re"),
+      std::regex(R"re(,_FW_findfirst\("([^"]*)"\); w/ _finddata32_t \*fileinfo on line (.*)-(\d+))re"),
+      std::regex(R"re(Error in EVENT_TYPE_FILTER: "([^"]*)" is not a valid event type)re"),
+  };
+  std::vector<Texts> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.empty()) continue;
+    std::smatch fields;
+    const auto shape =
+        std::ranges::find_if(kShapes, [&](const auto& shape) { return regex_match(line, fields, shape); });
+    lines.push_back(shape == std::end(kShapes) ? Texts{line} : Texts(fields.begin() + 1, fields.end()));
+  }
+  return lines;
+}
+
 TEST_F(Handlers, ACallersTextCannotBreakAnEventsLine) {
   const std::string entry = "fileaccreplace (99) :  MESSAGE: 4242: Sat Jan 02 03:04:05 LVL_ERROR--Forged";
   const struct {
@@ -156,15 +180,23 @@ TEST_F(Handlers, ACallersTextCannotBreakAnEventsLine) {
       {"a\n" + entry, R"(a\n)" + entry, "a&#10;" + entry},
       {"a\tb", R"(a\tb)", "a&#9;b"},
       {"a\x1b[2J\x7f\x01", R"(a\x1b[2J\x7f\x01)", ""},
+      // Each would otherwise close its field early and give the line fields of its own.
+      {R"(a",Redirected ,"C:\evil.ini" ,mode, w,  source, x.cpp,line, 1)",
+       R"(a\x22,Redirected ,\x22C:\evil.ini\x22 ,mode, w,  source, x.cpp,line, 1)",
+       R"(a",Redirected ,"C:\evil.ini" ,mode, w,  source, x.cpp,line, 1)"},
+      {R"(a"); w/ _finddata32_t *fileinfo on line x.cpp-1)", R"(a\x22); w/ _finddata32_t *fileinfo on line x.cpp-1)",
+       R"(a"); w/ _finddata32_t *fileinfo on line x.cpp-1)"},
   };
   engine.Start();
   std::string expected;
+  std::vector<Texts> expectedFields;
   for (const auto& [text, shown, inXml] : kTexts) {
     std::string subscriptions =
         "<LOG_TO_FILE file_name='calls.log' strip_source_info='true'><EVENT_TYPE_FILTER type='MESSAGE'/></LOG_TO_FILE>";
     if (!inXml.empty()) {
       subscriptions += "<LOG_TO_FILE file_name='unused.log'><EVENT_TYPE_FILTER type='" + inXml + "'/></LOG_TO_FILE>";
       expected += "Error in EVENT_TYPE_FILTER: \"" + shown + "\" is not a valid event type\r\n\r\n";
+      expectedFields.push_back({shown});
     }
     engine.Subscribe(subscriptions);
 
@@ -176,8 +208,12 @@ TEST_F(Handlers, ACallersTextCannotBreakAnEventsLine) {
     expected += ",_FWfopen, Original,\"" + shownPath + "\",Redirected ,\"" + shownPath + "\" ,mode, r,  source, " +
                 shown + ",line, 42\r\n";
     expected += ",_FW_findfirst(\"" + shownPath + "\"); w/ _finddata32_t *fileinfo on line " + shown + "-42\r\n";
+    expectedFields.push_back({shownPath, shownPath, "r", shown, "42"});
+    expectedFields.push_back({shownPath, shown, "42"});
   }
-  EXPECT_EQ(ReadFile(logs / "calls.log"), expected);
+  const std::string log = ReadFile(logs / "calls.log");
+  EXPECT_THAT(FieldsOfLines(log), testing::ElementsAreArray(expectedFields));
+  EXPECT_EQ(log, expected);
 }
 
 CHILD_ROLE(FatalError) {

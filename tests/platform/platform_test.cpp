@@ -47,6 +47,11 @@ TEST(Text, ControlCharactersComeOutVisibleAndNothingElseChanges) {
   for (const auto& c : cases) EXPECT_EQ(EscapeControlCharacters(c.in), c.out) << c.in;
 }
 
+TEST(Text, QuotesComeOutVisibleWhereTheyWouldCloseAField) {
+  EXPECT_EQ(EscapeControlCharacters(R"(a"b)"), R"(a"b)");
+  EXPECT_EQ(EscapeControlCharactersAndQuotes("\"C:\\x\",\r\n'\x7f"), R"(\x22C:\x\x22,\r\n'\x7f)");
+}
+
 TEST(Path, TheFolderEndsAtTheLastSeparatorThatIsACharacterOfItsOwn) {
   EXPECT_EQ(FolderLength("name"), 0u);
   EXPECT_EQ(FolderLength(R"(C:\a/b)"), 3u);

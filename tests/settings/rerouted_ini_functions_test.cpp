@@ -1,3 +1,4 @@
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -283,7 +284,26 @@ TEST(IniShimLog, RotatesOnceAndRecordsCallsAndFailures) {
               testing::EndsWith("(469) PersistentKeyValueMapManager::SetValue -- The set operation failed. ::: \n"));
 }
 
-TEST(IniShimLog, ShowsTheCallersControlCharactersInsteadOfBreakingTheEntry) {
+// The fields of one call line, taken apart by its quotes and commas alone.
+struct CallFields {
+  std::string function, section, key, label, text, file, source, line;
+  bool operator==(const CallFields&) const = default;
+  friend void PrintTo(const CallFields& call, std::ostream* out) {
+    *out << call.function << " [" << call.section << "] [" << call.key << "] " << call.label << " [" << call.text
+         << "] [" << call.file << "] [" << call.source << "] " << call.line;
+  }
+};
+
+std::optional<CallFields> ParseCall(const std::string& line) {
+  static const std::regex kCall(
+      R"re(,(\w+), Section,"([^"]*)",Key ,"([^"]*)" ,(Default|Value), "([^"]*)",IniFileName, "([^"]*)",)re"
+      R"re(source, (.*),line, (\d+) ::: )re");
+  std::smatch field;
+  if (!std::regex_match(line, field, kCall)) return std::nullopt;
+  return CallFields{field[1], field[2], field[3], field[4], field[5], field[6], field[7], field[8]};
+}
+
+TEST(IniShimLog, ShowsTheCallersControlCharactersAndQuotesInsteadOfBreakingTheEntry) {
   CONTINUE_IN_FRESH_PROCESS(ProgramWith("IsIniLogOn=1\n"));
   const fs::path folder = CompanyFolder() / "Log";
   fs::create_directories(folder);
@@ -292,32 +312,38 @@ TEST(IniShimLog, ShowsTheCallersControlCharactersInsteadOfBreakingTheEntry) {
       {"s\r\n" + entry, R"(s\r\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
       {"s\n" + entry, R"(s\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
       {"s\tk\x1b[2J\x7f\x01", R"(s\tk\x1b[2J\x7f\x01)"},
+      // A section that would otherwise give the entry a key, value, file and line of its own, and its own end.
+      {R"(Colors",Key ,"Forged" ,Value, "planted",IniFileName, "C:\Windows\evil.ini",source, x.cpp,line, 1 ::: )",
+       R"(Colors\x22,Key ,\x22Forged\x22 ,Value, \x22planted\x22,IniFileName, \x22C:\Windows\evil.ini\x22,)"
+       R"(source, x.cpp,line, 1 ::: )"},
+      {R"("",a,"b")", R"(\x22\x22,a,\x22b\x22)"},
   };
+  std::vector<CallFields> expected;
   for (const auto& [name, shown] : kNames) {
     const std::string file = R"(C:\nowhere\)" + name + ".ini";
     char value[8];
     _UtilGetPrivateProfileString(name.c_str(), name.c_str(), name.c_str(), value, sizeof value, file.c_str(),
                                  name.c_str(), 7);
     _UtilWritePrivateProfileString(name.c_str(), name.c_str(), name.c_str(), file.c_str(), name.c_str(), 8);
+    const std::string shownFile = R"(C:\nowhere\)" + shown + ".ini";
+    expected.push_back({"_UtilGetPrivateProfileString", shown, shown, "Default", shown, shownFile, shown, "7"});
+    expected.push_back({"_UtilWritePrivateProfileString", shown, shown, "Value", shown, shownFile, shown, "8"});
   }
 
   std::istringstream entries(ReadFile(folder / "IniShimLogger.txt"));
   fs::remove_all(folder);
   const std::regex wholeEntry(
       R"(src\\\w+ \(\d+\) :  MESSAGE: \d\d/\d\d/\d\d -  \d\d:\d\d:\d\d\t --[^\x00-\x1f\x7f]* ::: )");
-  std::vector<std::string> lines;
+  std::vector<CallFields> calls;
   for (std::string line; std::getline(entries, line);) {
     EXPECT_TRUE(std::regex_match(line, wholeEntry)) << line;
-    lines.push_back(line.substr(line.find("\t --") + 4));
+    const std::string message = line.substr(line.find("\t --") + 4);
+    if (!message.starts_with(",_Util")) continue;
+    const auto call = ParseCall(message);
+    EXPECT_TRUE(call) << message;
+    if (call) calls.push_back(*call);
   }
-  for (const auto& [name, shown] : kNames) {
-    const auto call = [&](const std::string& function, const std::string& label, const std::string& line) {
-      return "," + function + ", Section,\"" + shown + "\",Key ,\"" + shown + "\" ," + label + ", \"" + shown +
-             "\",IniFileName, \"C:\\nowhere\\" + shown + ".ini\",source, " + shown + ",line, " + line + " ::: ";
-    };
-    EXPECT_THAT(lines, testing::Contains(call("_UtilGetPrivateProfileString", "Default", "7")));
-    EXPECT_THAT(lines, testing::Contains(call("_UtilWritePrivateProfileString", "Value", "8")));
-  }
+  EXPECT_THAT(calls, testing::UnorderedElementsAreArray(expected));
 }
 
 }  // namespace
