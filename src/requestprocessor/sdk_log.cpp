@@ -3,6 +3,7 @@
 #include <sddl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <string>
 #include <tuple>
@@ -17,6 +18,7 @@
 namespace {
 
 using Platform::KernelHandle;
+using Clock = std::chrono::steady_clock;
 
 constexpr char kLogName[] = "fwsdklog.txt";
 constexpr char kOldLogName[] = "fwsdkold.txt";
@@ -24,8 +26,8 @@ constexpr DWORD kRolloverSize = 50000;
 constexpr DWORD kCopyBlockSize = 2048;
 
 // A roll-over copies about 200 MB a second, so this is long enough for a log that a long connection grew to a
-// gigabyte.
-constexpr DWORD kLockWaitMs = 5000;
+// gigabyte. It is all that a process waits for the lock in its life: any process may take the lock and keep it.
+constexpr std::chrono::milliseconds kLockWait{5000};
 // What a process needs of the log's lock: to wait for it and to release it. Every account may do both, because
 // services and the clients of every user write the same log.
 constexpr DWORD kLockRights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
@@ -41,8 +43,9 @@ struct SharedLog {
   // Held for every write and for a roll-over, outside the machine-wide lock of the log file.
   std::mutex lock;
   std::shared_ptr<SdkLogFile> instance;
-  // Set when a wait for the machine-wide lock timed out, and cleared when it is had again.
-  bool lockStalled = false;
+  // What is left of the process's wait for the machine-wide lock. It only shrinks, so that no peer, however it takes
+  // and lets go of the lock, costs the process more than one wait.
+  Clock::duration lockWaitLeft = kLockWait;
 };
 
 SharedLog& Shared() {
@@ -106,14 +109,13 @@ KernelHandle OpenLogLock(const std::string& path) {
   return KernelHandle(CreateMutexExW(&attributes, LockNameOf(path).c_str(), 0, kLockRights));
 }
 
-// Holds the machine-wide lock of the log file for one step, when it can be had in time. A lock left by a process that
-// died holding it is taken over: that process can write no more. After a time-out the process waits no more until
-// it has the lock again, so that a peer that is stuck costs it one wait and not one for each line.
+// Holds the machine-wide lock of the log file for one step, when it can be had. A lock left by a process that died
+// holding it is taken over: that process can write no more. A busy lock is waited for only out of what is left of
+// the process's wait, which loses the time spent, and all of it at a time-out; once that is gone a busy lock is not
+// waited for at all. The caller's hold of the in-process lock guards `waitLeft`.
 class LogLock {
  public:
-  LogLock(HANDLE mutex, bool& stalled) : mutex_(mutex), held_(mutex && Take(mutex, stalled ? 0 : kLockWaitMs)) {
-    if (mutex) stalled = !held_;
-  }
+  LogLock(HANDLE mutex, Clock::duration& waitLeft) : mutex_(mutex), held_(mutex && Take(mutex, waitLeft)) {}
   LogLock(const LogLock&) = delete;
   LogLock& operator=(const LogLock&) = delete;
   ~LogLock() {
@@ -123,9 +125,20 @@ class LogLock {
   explicit operator bool() const { return held_; }
 
  private:
-  static bool Take(HANDLE mutex, DWORD waitMs) {
-    const DWORD outcome = WaitForSingleObject(mutex, waitMs);
+  static bool Take(HANDLE mutex, Clock::duration& waitLeft) {
+    DWORD outcome = WaitForSingleObject(mutex, 0);
+    if (outcome == WAIT_TIMEOUT && waitLeft > Clock::duration::zero()) outcome = WaitOutOf(mutex, waitLeft);
     return outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
+  }
+
+  // Waits for what is left and takes the time spent off it; a time-out leaves nothing.
+  static DWORD WaitOutOf(HANDLE mutex, Clock::duration& waitLeft) {
+    const auto start = Clock::now();
+    const auto limit = std::chrono::ceil<std::chrono::milliseconds>(waitLeft);
+    const DWORD outcome = WaitForSingleObject(mutex, static_cast<DWORD>(limit.count()));
+    const auto waited = Clock::now() - start;
+    waitLeft = outcome == WAIT_TIMEOUT || waited >= waitLeft ? Clock::duration::zero() : waitLeft - waited;
+    return outcome;
   }
 
   const HANDLE mutex_;
@@ -166,13 +179,14 @@ SdkLogFile::SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel 
     : lock_(OpenLogLock(folder + kLogName)), file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
 
 // Another process may be writing or rolling the same file over, so the size check, the copy and the cut are one step
-// under the file's lock, and no line is written between them. Without the lock the log is not rolled over: it grows,
-// and loses nothing.
+// under the file's lock, and no line is written between them. Where the lock cannot be had, because its name is taken
+// or a peer keeps it, the log is rolled over all the same, as it would be with no lock at all: a log that grew without
+// bound would be worse than a line that another process might lose meanwhile.
 KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLimited) const {
   const std::string path = folder + kLogName;
   if (!sizeLimited) return Platform::OpenLogFile(path);
-  if (const LogLock held(lock_.Get(), Shared().lockStalled);
-      held && IsOversized(path) && CopyContent(path, folder + kOldLogName)) {
+  if (const LogLock held(lock_.Get(), Shared().lockWaitLeft);
+      IsOversized(path) && CopyContent(path, folder + kOldLogName)) {
     OpenShared(path, GENERIC_WRITE, TRUNCATE_EXISTING).Reset();
   }
   return Platform::OpenLogFile(path);
@@ -213,12 +227,12 @@ void SdkLogFile::WriteEntry(char letter, const char* source, std::string_view me
   WriteLine(line);
 }
 
-// A line that cannot have the lock in time is written without it: it could fall into a roll-over only if the
-// holder were rolling over for longer than the wait, and losing it for sure would be worse.
+// A line that cannot have the lock is written without it: it is lost only if it falls into another process's
+// roll-over, and losing it for sure would be worse.
 void SdkLogFile::WriteLine(std::string_view line) {
   if (!file_) return;
   const std::lock_guard guard(Shared().lock);
-  const LogLock held(lock_.Get(), Shared().lockStalled);
+  const LogLock held(lock_.Get(), Shared().lockWaitLeft);
   std::ignore = Platform::WriteLogLine(file_.Get(), line);
 }
 

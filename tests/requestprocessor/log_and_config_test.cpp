@@ -1,6 +1,7 @@
 #include <array>
 #include <chrono>
 #include <numeric>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -190,19 +191,23 @@ TEST(SdkLog, EightProcessesLoseNoLineWhileTheLogRollsOver) {
   }
 }
 
-// Takes the log's lock and keeps it until it is killed.
+// Takes the log's lock and keeps it until it is killed. Given a number of milliseconds, it lets the lock go for an
+// instant each time they have passed.
 CHILD_ROLE(LockHolder) {
   const KernelHandle lock(CreateMutexW(nullptr, FALSE, kLogLock));
   const KernelHandle held(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLockHeld));
   if (!lock || !held || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 2;
   SetEvent(held.Get());
-  Sleep(INFINITE);
-  return 0;
+  const DWORD period = arguments.empty() ? INFINITE : std::stoul(arguments[0]);
+  for (;;) {
+    Sleep(period);
+    if (!ReleaseMutex(lock.Get()) || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 3;
+  }
 }
 
-Testing::ChildProcess HoldLogLock() {
+Testing::ChildProcess HoldLogLock(const Testing::Arguments& arguments = {}) {
   const KernelHandle held(CreateEventW(nullptr, TRUE, FALSE, kLockHeld));
-  auto holder = Testing::StartChildRole("LockHolder");
+  auto holder = Testing::StartChildRole("LockHolder", arguments);
   EXPECT_EQ(WaitForSingleObject(held.Get(), 60'000), WAIT_OBJECT_0) << holder.Output();
   return holder;
 }
@@ -219,43 +224,103 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
   EXPECT_THAT(ReadFile(kLog), Fits(".*\tafter\r\n"));
 }
 
-// What follows the oversized log that the test began with.
-std::string AddedToOversizedLog(const std::filesystem::path& file) {
-  const std::string text = ReadFile(file);
-  EXPECT_TRUE(text.starts_with(OversizedLog())) << file;
-  return text.substr(std::min(text.size(), OversizedLog().size()));
+constexpr int kConnections = 3;
+constexpr const char* kConnectionSteps[] = {"opened", "request", "closed"};
+
+// A client's run of a few connections. Each teardown deletes the log and the next line makes it again, which rolls an
+// oversized log over.
+CHILD_ROLE(ClientRun) {
+  for (int connection = 0; connection < kConnections; ++connection) {
+    for (const char* step : kConnectionSteps)
+      kProcessorLog.Info(Platform::Format("connection %d %s", connection, step));
+    SdkLogFile::DeleteInstance();
+  }
+  return 0;
 }
 
-TEST(SdkLog, KeepsEveryLineAndWaitsOnceWhileAPeerHoldsTheLock) {
-  StartLog("", OversizedLog());
+std::string LinesOfClientRun() {
+  std::string lines;
+  for (int connection = 0; connection < kConnections; ++connection) {
+    for (const char* step : kConnectionSteps) lines += Platform::Format(".*\tconnection %d %s\r\n", connection, step);
+  }
+  return lines;
+}
+
+// The oversized log has moved whole to fwsdkold.txt, and fwsdklog.txt holds every line of the client run.
+void ExpectRolledOverWithEveryLine() {
+  EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog());
+  std::string log = ReadFile(kLog);
+  if (log.starts_with(OversizedLog())) {
+    ADD_FAILURE() << "not rolled over";
+    log.erase(0, OversizedLog().size());
+  }
+  EXPECT_THAT(log, Fits(LinesOfClientRun()));
+}
+
+// Runs a client in a process of its own, so that what it waited for the lock counts against that process and not
+// against this one, on an oversized log. Gives the time from its start to its end.
+std::chrono::steady_clock::duration RunClientOnOversizedLog() {
+  WriteFile(kLog, OversizedLog());
   WriteFile(kOldLog, "older");
-  auto holder = HoldLogLock();
   const auto start = std::chrono::steady_clock::now();
-  for (const char* line : {"one", "two", "three", "four", "five"}) kProcessorLog.Info(line);
-  // One wait of a few seconds in all; one for each line would take half a minute.
-  EXPECT_LT(std::chrono::steady_clock::now() - start, 15s);
-  // Without the lock nothing was rolled over.
-  EXPECT_TRUE(ReadFile(kOldLog) == "older");
-  const std::string lines = ".*\tone\r\n.*\ttwo\r\n.*\tthree\r\n.*\tfour\r\n.*\tfive\r\n";
-  EXPECT_THAT(AddedToOversizedLog(kLog), Fits(lines));
-
-  // Once the holder is gone the lock is taken again, and the next log rolls over.
-  holder.Kill();
-  kProcessorLog.Info("six");
-  SdkLogFile::DeleteInstance();
-  kProcessorLog.Info("seven");
-  EXPECT_THAT(AddedToOversizedLog(kOldLog), Fits(lines + ".*\tsix\r\n"));
-  EXPECT_THAT(ReadFile(kLog), Fits(".*\tseven\r\n"));
+  auto client = Testing::StartChildRole("ClientRun");
+  EXPECT_EQ(client.Wait(120s), 0u) << client.Output();
+  return std::chrono::steady_clock::now() - start;
 }
 
-TEST(SdkLog, WritesWithoutRollingOverWhenItsLockCannotBeMade) {
-  StartLog("", OversizedLog());
-  WriteFile(kOldLog, "older");
-  const KernelHandle squatter(CreateEventW(nullptr, TRUE, FALSE, kLogLock));
-  ASSERT_TRUE(squatter);
-  kProcessorLog.Info("written");
-  EXPECT_TRUE(ReadFile(kOldLog) == "older");
-  EXPECT_THAT(AddedToOversizedLog(kLog), Fits(".*\twritten\r\n"));
+// A mutex of the lock's name whose access list grants nothing, so that every other open of it is refused.
+KernelHandle ClosedMutex() {
+  ACL nothingGranted;
+  SECURITY_DESCRIPTOR security;
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, &security, FALSE};
+  if (!InitializeAcl(&nothingGranted, sizeof nothingGranted, ACL_REVISION) ||
+      !InitializeSecurityDescriptor(&security, SECURITY_DESCRIPTOR_REVISION) ||
+      !SetSecurityDescriptorDacl(&security, TRUE, &nothingGranted, FALSE)) {
+    return {};
+  }
+  KernelHandle mutex(CreateMutexW(&attributes, FALSE, kLogLock));
+  const HANDLE opened = CreateMutexExW(nullptr, kLogLock, 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+  EXPECT_EQ(opened, nullptr) << "the closed mutex was opened";
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  KernelHandle(opened).Reset();
+  return mutex;
+}
+
+// What stands in the lock's way, for as long as it lives.
+struct LockPeer {
+  std::optional<Testing::ChildProcess> process;
+  KernelHandle object;
+};
+
+LockPeer KeepsTheLock() { return {HoldLogLock(), {}}; }
+LockPeer LetsTheLockGoEvery4500Ms() { return {HoldLogLock({"4500"}), {}}; }
+LockPeer EventOfTheLocksName() { return {{}, KernelHandle(CreateEventW(nullptr, TRUE, FALSE, kLogLock))}; }
+LockPeer MutexOfTheLocksNameClosedToEveryone() { return {{}, ClosedMutex()}; }
+
+// Any process may take the lock and keep it, or take its name. Whatever the peer does, it costs a client one wait at
+// most, and the oversized log rolls over all the same, losing none of the client's lines.
+TEST(SdkLog, APeerOfTheLockCostsAClientOneWaitAtMostAndStopsNoRollOver) {
+  const std::pair<const char*, LockPeer (*)()> peers[] = {
+      {"holds the lock", KeepsTheLock},
+      {"lets the lock go every 4.5 s", LetsTheLockGoEvery4500Ms},
+      {"an event of the lock's name", EventOfTheLocksName},
+      {"a mutex of the lock's name closed to everyone", MutexOfTheLocksNameClosedToEveryone},
+  };
+  constexpr auto kOneWait = 5s;
+  constexpr auto kMargin = 2500ms;
+
+  StartLog("");
+  const auto alone = RunClientOnOversizedLog();
+  ExpectRolledOverWithEveryLine();
+  for (const auto& [what, start] : peers) {
+    SCOPED_TRACE(what);
+    const LockPeer peer = start();
+    ASSERT_TRUE(peer.process || peer.object);
+    const auto took = RunClientOnOversizedLog();
+    EXPECT_LT(took, alone + kOneWait + kMargin) << std::chrono::duration<double>(took).count() << " s against "
+                                                << std::chrono::duration<double>(alone).count() << " s alone";
+    ExpectRolledOverWithEveryLine();
+  }
 }
 
 TEST(SdkConfig, SwitchesGoByTheirFirstLetter) {
