@@ -89,7 +89,7 @@ function(fw_add_test name)
   fw_link(${program} PRIVATE ${ARG_DEPENDS} test_support)
 
   if(WIN32)
-    set(runner ${PROJECT_SOURCE_DIR}/scripts/lib/in-prefix --build ${PROJECT_BINARY_DIR} --timeout ${ARG_TIMEOUT})
+    set(runner ${PROJECT_SOURCE_DIR}/scripts/lib/in-prefix --build ${PROJECT_BINARY_DIR} --timeout ${ARG_TIMEOUT} --gtest)
     if(ARG_INSTALLED)
       list(APPEND runner --installed)
       list(APPEND ARG_NEEDS installation)
