@@ -4,6 +4,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include <gmock/gmock.h>
 
@@ -222,6 +223,14 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
   kProcessorLog.Info("after");
   EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog());
   EXPECT_THAT(ReadFile(kLog), Fits(".*\tafter\r\n"));
+  // The lock that was taken over is let go again like any other, so other writers have it at once. A mutex belongs to
+  // a thread, so another thread stands for them.
+  std::thread([] {
+    const KernelHandle lock(OpenMutexW(SYNCHRONIZE | MUTEX_MODIFY_STATE, FALSE, kLogLock));
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(WaitForSingleObject(lock.Get(), 0), static_cast<DWORD>(WAIT_OBJECT_0)) << "the lock is still held";
+    ReleaseMutex(lock.Get());
+  }).join();
 }
 
 constexpr int kConnections = 3;
