@@ -65,6 +65,10 @@ std::string EscapeControlCharacters(std::string_view text) { return Escaped(text
 
 std::string EscapeControlCharactersAndQuotes(std::string_view text) { return Escaped(text, "\""); }
 
+std::string EscapeControlCharactersAnd(std::string_view text, std::string_view delimiters) {
+  return Escaped(text, delimiters);
+}
+
 std::string Format(const char* format, ...) {
   va_list arguments;
   va_start(arguments, format);

@@ -26,6 +26,10 @@ std::string EscapeControlCharacters(std::string_view text);
 // close a field early and forge the ones after it.
 std::string EscapeControlCharactersAndQuotes(std::string_view text);
 
+// The same for a field that ends at any of `delimiters`: control characters as above, and each delimiter as \x and two
+// hex digits.
+std::string EscapeControlCharactersAnd(std::string_view text, std::string_view delimiters);
+
 // printf into a string of whatever length is needed.
 [[gnu::format(gnu_printf, 1, 2)]] std::string Format(const char* format, ...);
 std::string FormatV(const char* format, va_list arguments);

@@ -40,13 +40,16 @@ const char* OrWinIni(const char* fileName) { return fileName && *fileName ? file
 
 // A caller's text for one field of an entry, whose fields are set off by quotes and commas.
 std::string Field(const char* text) { return Platform::EscapeControlCharactersAndQuotes(OrEmpty(text)); }
+// The source is the one field without quotes around it: a comma of its own would end it, and a caller could follow
+// that with a line number of its choice.
+std::string SourceField(const char* text) { return Platform::EscapeControlCharactersAnd(OrEmpty(text), "\","); }
 
 // `text` is the default or the value, as `label` says.
 std::string CallLine(const char* function, const char* section, const char* key, const char* label, const char* text,
                      const char* fileName, const char* sourceFile, int line) {
   return Platform::Format(R"(,%s, Section,"%s",Key ,"%s" ,%s, "%s",IniFileName, "%s",source, %s,line, %d)", function,
                           Field(section).c_str(), Field(key).c_str(), label, text ? Field(text).c_str() : "NULL",
-                          Field(OrWinIni(fileName)).c_str(), Field(sourceFile).c_str(), line);
+                          Field(OrWinIni(fileName)).c_str(), SourceField(sourceFile).c_str(), line);
 }
 
 bool WritePair(const char* section, std::string_view pair, const char* fileName, const char* sourceFile, int line) {

@@ -52,7 +52,7 @@ class Application : public HostObject<IApp5> {
     return Give(__func__, isOpen, [&] { return host_.openFile.has_value(); });
   }
   STDMETHODIMP get_CurrentOrPreviousCompanyFileName(BSTR* fileName) override {
-    return Give(__func__, fileName, [&] { return host_.openFile ? host_.openFile->path : L""; });
+    return Give(__func__, fileName, [&] { return host_.CurrentOrPreviousFile(); });
   }
   STDMETHODIMP get_CompanyFileOpenMode(long* mode) override {
     return Give(__func__, mode, [&] { return host_.CurrentFile().mode; });

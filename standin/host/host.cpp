@@ -49,6 +49,7 @@ Platform::ComPtr<IUnknown> Host::Application() { return MakeApplication(*this); 
 void Host::Stop() {
   running = false;
   openFile.reset();
+  previousFile.clear();
 }
 
 void Host::Execute(std::wstring_view command) {
@@ -74,7 +75,7 @@ void Host::BeginSession(const std::wstring& path, long mode) {
 
 void Host::EndSession() {
   if (!openFile || openFile->sessions == 0) return;
-  if (--openFile->sessions == 0 && !openFile->openedByUser) openFile.reset();
+  if (--openFile->sessions == 0 && !openFile->openedByUser) Close();
 }
 
 const OpenFile& Host::CurrentFile() const {
@@ -82,12 +83,19 @@ const OpenFile& Host::CurrentFile() const {
   return *openFile;
 }
 
+const std::wstring& Host::CurrentOrPreviousFile() const { return openFile ? openFile->path : previousFile; }
+
 std::wstring Host::ProcessRequest(std::wstring_view request, const Company& company) const {
   return fixedResponse ? *fixedResponse : Respond(request, {product, fwxmlVersions, company});
 }
 
 void Host::Open(const std::wstring& path, long mode, bool byUser) {
   openFile = OpenFile{path, mode == kMultiUser ? kMultiUser : kSingleUser, ReadForOpening(path), byUser};
+}
+
+void Host::Close() {
+  previousFile = std::move(openFile->path);
+  openFile.reset();
 }
 
 void Host::FailWhileModal() {

@@ -68,6 +68,9 @@ class Host : public std::enable_shared_from_this<Host> {
   // The locator and the installation information start a host that is not running.
   bool running = false;
   std::optional<OpenFile> openFile;
+  // The path of the file that was open last, which the host still names once that file has closed. A host that starts
+  // anew knows none.
+  std::wstring previousFile;
   // So many further attempts to open a file meet a modal dialog.
   int modalTries = 0;
   bool accessAllowed = true;
@@ -94,10 +97,12 @@ class Host : public std::enable_shared_from_this<Host> {
   void BeginSession(const std::wstring& path, long mode);
   void EndSession();
   const OpenFile& CurrentFile() const;
+  const std::wstring& CurrentOrPreviousFile() const;
   std::wstring ProcessRequest(std::wstring_view request, const Company& company) const;
 
  private:
   void Open(const std::wstring& path, long mode, bool byUser);
+  void Close();
   void FailWhileModal();
 };
 

@@ -116,6 +116,20 @@ TEST_F(Session, JoinsTheFileThatTheUserHasOpen) {
   EXPECT_EQ(client_.Request(), S_OK);
 }
 
+TEST_F(Session, JoinsTheFileThatAnotherClientClosesWhileItLooks) {
+  // Another client's session keeps the file open, and ends between this client's two questions about it.
+  host_->running = true;
+  host_->BeginSession(StandIn::kDemoCompanyFile, StandIn::kEitherMode);
+  Script().Before("Application.get_CurrentOrPreviousCompanyFileName", [&] { host_->EndSession(); });
+  client_.Open();
+  EXPECT_EQ(client_.Begin(), S_OK) << client_.LastError();
+  ASSERT_TRUE(host_->openFile);
+  EXPECT_EQ(host_->openFile->sessions, 1);
+
+  Script().StopInterfering();
+  EXPECT_EQ(client_.Request(), S_OK);
+}
+
 TEST_F(Session, RefusesFileNamesThatWouldBeChangedOrBreakOutOfTheirQuotes) {
   client_.Open2(localFWDLaunchUI);
   const std::string longest = "C:\\" + std::string(257, 'x');

@@ -297,37 +297,45 @@ struct CallFields {
 std::optional<CallFields> ParseCall(const std::string& line) {
   static const std::regex kCall(
       R"re(,(\w+), Section,"([^"]*)",Key ,"([^"]*)" ,(Default|Value), "([^"]*)",IniFileName, "([^"]*)",)re"
-      R"re(source, (.*),line, (\d+) ::: )re");
+      R"re(source, ([^,]*),line, (\d+) ::: )re");
   std::smatch field;
   if (!std::regex_match(line, field, kCall)) return std::nullopt;
   return CallFields{field[1], field[2], field[3], field[4], field[5], field[6], field[7], field[8]};
 }
 
-TEST(IniShimLog, ShowsTheCallersControlCharactersAndQuotesInsteadOfBreakingTheEntry) {
+TEST(IniShimLog, ShowsTheCallersControlCharactersQuotesAndSourceCommasInsteadOfBreakingTheEntry) {
   CONTINUE_IN_FRESH_PROCESS(ProgramWith("IsIniLogOn=1\n"));
   const fs::path folder = CompanyFolder() / "Log";
   fs::create_directories(folder);
   const std::string entry = "src\\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: ";
-  const std::pair<std::string, std::string> kNames[] = {
+  const struct {
+    std::string name, shown;
+    // The source field has no quotes around it, and a comma ends it.
+    std::string shownAsSource = shown;
+  } kNames[] = {
       {"s\r\n" + entry, R"(s\r\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
       {"s\n" + entry, R"(s\nsrc\forged (1) :  MESSAGE: 01/02/26 -  03:04:05\t --Forged ::: )"},
       {"s\tk\x1b[2J\x7f\x01", R"(s\tk\x1b[2J\x7f\x01)"},
       // A section that would otherwise give the entry a key, value, file and line of its own, and its own end.
       {R"(Colors",Key ,"Forged" ,Value, "planted",IniFileName, "C:\Windows\evil.ini",source, x.cpp,line, 1 ::: )",
        R"(Colors\x22,Key ,\x22Forged\x22 ,Value, \x22planted\x22,IniFileName, \x22C:\Windows\evil.ini\x22,)"
-       R"(source, x.cpp,line, 1 ::: )"},
-      {R"("",a,"b")", R"(\x22\x22,a,\x22b\x22)"},
+       R"(source, x.cpp,line, 1 ::: )",
+       R"(Colors\x22\x2cKey \x2c\x22Forged\x22 \x2cValue\x2c \x22planted\x22\x2cIniFileName\x2c )"
+       R"(\x22C:\Windows\evil.ini\x22\x2csource\x2c x.cpp\x2cline\x2c 1 ::: )"},
+      {R"("",a,"b")", R"(\x22\x22,a,\x22b\x22)", R"(\x22\x22\x2ca\x2c\x22b\x22)"},
+      // A source that would otherwise give the entry a line number of its own.
+      {"x.cpp,line, 1", "x.cpp,line, 1", R"(x.cpp\x2cline\x2c 1)"},
   };
   std::vector<CallFields> expected;
-  for (const auto& [name, shown] : kNames) {
+  for (const auto& [name, shown, shownAsSource] : kNames) {
     const std::string file = R"(C:\nowhere\)" + name + ".ini";
     char value[8];
     _UtilGetPrivateProfileString(name.c_str(), name.c_str(), name.c_str(), value, sizeof value, file.c_str(),
                                  name.c_str(), 7);
     _UtilWritePrivateProfileString(name.c_str(), name.c_str(), name.c_str(), file.c_str(), name.c_str(), 8);
     const std::string shownFile = R"(C:\nowhere\)" + shown + ".ini";
-    expected.push_back({"_UtilGetPrivateProfileString", shown, shown, "Default", shown, shownFile, shown, "7"});
-    expected.push_back({"_UtilWritePrivateProfileString", shown, shown, "Value", shown, shownFile, shown, "8"});
+    expected.push_back({"_UtilGetPrivateProfileString", shown, shown, "Default", shown, shownFile, shownAsSource, "7"});
+    expected.push_back({"_UtilWritePrivateProfileString", shown, shown, "Value", shown, shownFile, shownAsSource, "8"});
   }
 
   std::istringstream entries(ReadFile(folder / "IniShimLogger.txt"));
