@@ -120,7 +120,8 @@ function(fw_add_test_command name)
     add_dependencies(tests-${label} ${ARG_NEEDS})
   endif()
 
-  # The prefix runner's own limit must strike first, because only it can clean up.
+  # The prefix runner's own limit must strike first, because only it can clean up; ctest kills outright. The margin holds
+  # the 5 s that a program gets after its limit, and the prefix's set-up and clean-up, which take some seconds.
   math(EXPR limit "${ARG_TIMEOUT} + 120")
   add_test(NAME ${name} COMMAND ${ARG_COMMAND})
   set_tests_properties(${name} PROPERTIES LABELS ${label} TIMEOUT ${limit})
