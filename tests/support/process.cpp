@@ -1,6 +1,7 @@
 #include "support/process.h"
 
 #include <map>
+#include <string_view>
 
 #include "platform/module.h"
 #include "platform/process.h"
@@ -90,7 +91,9 @@ void RerunCurrentTest(const std::filesystem::path& program) {
   ChildProcess child(program, {std::string(kFreshSwitch), "--gtest_filter=" + name, "--gtest_repeat=1"});
   const DWORD exitCode = child.Wait();
   const std::string output = child.Output();
-  const bool passed = output.find("[  PASSED  ] 1 test.") != std::string::npos;
+  // Its own summary ends its output; one found anywhere else is quoted from a process of its own.
+  const std::string_view summary = std::string_view(output).substr(0, output.find_last_not_of(" \r\n") + 1);
+  const bool passed = summary.ends_with("[  PASSED  ] 1 test.");
   EXPECT_TRUE(exitCode == 0 && passed) << "In its own process (exit code " << exitCode << "):\n" << output;
 }
 
