@@ -44,13 +44,16 @@ KernelHandle OpenLogFile(const std::string& path) {
                                   OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-bool WriteLogLine(HANDLE file, std::string_view text) {
+std::string LogLineBytes(std::string_view text) {
   std::string bytes;
+  bytes.reserve(text.size() + 2);
   for (const char byte : text) {
     if (byte == '\n') bytes += '\r';
     bytes += byte;
   }
-  return WriteBytes(file, bytes + "\r\n");
+  return bytes += "\r\n";
 }
+
+bool WriteLogLine(HANDLE file, std::string_view text) { return WriteBytes(file, LogLineBytes(text)); }
 
 }  // namespace Platform

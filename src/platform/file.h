@@ -22,7 +22,10 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 // A log file, made if it is missing. Each write goes to its end as a whole, whichever other processes write there too.
 KernelHandle OpenLogFile(const std::string& path);
 
-// One write of the text and a line end, with CR LF for every line feed.
+// The bytes of one line of a log: the text with CR LF for every line feed, and a line end.
+std::string LogLineBytes(std::string_view text);
+
+// One write of LogLineBytes(text).
 [[nodiscard]] bool WriteLogLine(HANDLE file, std::string_view text);
 
 }  // namespace Platform

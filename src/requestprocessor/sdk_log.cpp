@@ -25,9 +25,12 @@ constexpr char kOldLogName[] = "fwsdkold.txt";
 constexpr DWORD kRolloverSize = 50000;
 constexpr DWORD kCopyBlockSize = 2048;
 
-// A roll-over copies about 200 MB a second, so this is long enough for a log that a long connection grew to a
-// gigabyte. It is all that a process waits for the lock in its life: any process may take the lock and keep it.
-constexpr std::chrono::milliseconds kLockWait{5000};
+// Any process may take the machine-wide lock and keep it, so each take waits this long at most and nothing adds up
+// across takes. Writers that are only writing a line hold it for far less; one that holds it longer is rolling the log
+// over, stopped, or not one of ours, and what cannot wait for it is put off rather than done without it.
+constexpr DWORD kLockWaitMs = 20;
+// The most bytes of lines that a process keeps while the lock is busy. A line past it is written without the lock.
+constexpr size_t kKeptBound = size_t{1} << 20;
 // What a process needs of the log's lock: to wait for it and to release it. Every account may do both, because
 // services and the clients of every user write the same log.
 constexpr DWORD kLockRights = SYNCHRONIZE | MUTEX_MODIFY_STATE;
@@ -39,13 +42,22 @@ constexpr std::pair<const char*, SdkLogLevel> kLevelNames[] = {
     {"ERROR", SdkLogLevel::Error},     {"WARNING", SdkLogLevel::Warning},
 };
 
+// Lines that found the machine-wide lock busy, waiting for a turn that has it.
+struct KeptLines {
+  std::string bytes;  // whole lines, line ends included, in the order of the calls
+  uint64_t lines = 0;
+  Clock::time_point since;  // when the oldest of them was kept
+  // The log object that the last of them was kept through. Its file and mutex stay open for the process-end write,
+  // which may open nothing.
+  std::shared_ptr<const SdkLogFile> through;
+};
+
 struct SharedLog {
-  // Held for every write and for a roll-over, outside the machine-wide lock of the log file.
+  // Held for every write, open, close and the process-end write, outside the machine-wide lock of the log file.
   std::mutex lock;
   std::shared_ptr<SdkLogFile> instance;
-  // What is left of the process's wait for the machine-wide lock. It only shrinks, so that no peer, however it takes
-  // and lets go of the lock, costs the process more than one wait.
-  Clock::duration lockWaitLeft = kLockWait;
+  KeptLines kept;
+  SdkLogCounters counters;
 };
 
 SharedLog& Shared() {
@@ -74,16 +86,22 @@ bool IsOversized(const std::string& path) {
          (file.nFileSizeHigh != 0 || file.nFileSizeLow > kRolloverSize);
 }
 
-bool CopyContent(const std::string& fromPath, const std::string& toPath) {
-  const KernelHandle from = OpenShared(fromPath, GENERIC_READ, OPEN_EXISTING);
-  if (!from) return false;
-  const KernelHandle to = OpenShared(toPath, GENERIC_WRITE, CREATE_ALWAYS);
-  if (!to) return false;
+[[nodiscard]] bool CutToNothing(HANDLE file) {
+  return SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_BEGIN) && SetEndOfFile(file);
+}
+
+// Copies the log into fwsdkold.txt and cuts it right after the read that finds its end, through the handle that was
+// read, so that the cut takes only what was copied even from a log of gigabytes. A copy that fails cuts nothing.
+[[nodiscard]] bool RollOver(const std::string& logPath, const std::string& oldPath) {
+  const KernelHandle log = OpenShared(logPath, GENERIC_READ | GENERIC_WRITE, OPEN_EXISTING);
+  if (!log) return false;
+  const KernelHandle old = OpenShared(oldPath, GENERIC_WRITE, CREATE_ALWAYS);
+  if (!old) return false;
 
   char block[kCopyBlockSize];
-  for (DWORD size = 0; ReadFile(from.Get(), block, sizeof block, &size, nullptr);) {
-    if (size == 0) return true;
-    if (!Platform::WriteBytes(to.Get(), {block, size})) break;
+  for (DWORD size = 0; ReadFile(log.Get(), block, sizeof block, &size, nullptr);) {
+    if (size == 0) return CutToNothing(log.Get());
+    if (!Platform::WriteBytes(old.Get(), {block, size})) break;
   }
   return false;
 }
@@ -99,51 +117,42 @@ std::wstring LockNameOf(const std::string& path) {
   return L"Global\\Varnik.Fenwold.SdkLog:" + full;
 }
 
-// A null handle when the name is taken by an object of another kind, or by a lock closed to this account.
-KernelHandle OpenLogLock(const std::string& path) {
-  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
-  Platform::UniqueHandle<PSECURITY_DESCRIPTOR, LocalFree> security;
-  if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kLockSecurity, SDDL_REVISION_1, security.Put(), nullptr)) {
-    attributes.lpSecurityDescriptor = security.Get();
-  }
-  return KernelHandle(CreateMutexExW(&attributes, LockNameOf(path).c_str(), 0, kLockRights));
-}
+bool IsTaken(DWORD outcome) { return outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED; }
 
-// Holds the machine-wide lock of the log file for one step, when it can be had. A lock left by a process that died
-// holding it is taken over: that process can write no more. A busy lock is waited for only out of what is left of
-// the process's wait, which loses the time spent, and all of it at a time-out; once that is gone a busy lock is not
-// waited for at all. The caller's hold of the in-process lock guards `waitLeft`.
-class LogLock {
+// Holds a working machine-wide lock for one step, when it can be had within the wait. A lock left by a process that
+// died holding it is taken over: that process can write no more.
+class LockHold {
  public:
-  LogLock(HANDLE mutex, Clock::duration& waitLeft) : mutex_(mutex), held_(mutex && Take(mutex, waitLeft)) {}
-  LogLock(const LogLock&) = delete;
-  LogLock& operator=(const LogLock&) = delete;
-  ~LogLock() {
+  LockHold(HANDLE mutex, DWORD waitMs) : mutex_(mutex), held_(mutex && IsTaken(WaitForSingleObject(mutex, waitMs))) {}
+  LockHold(const LockHold&) = delete;
+  LockHold& operator=(const LockHold&) = delete;
+  ~LockHold() {
     if (held_) ReleaseMutex(mutex_);
   }
 
   explicit operator bool() const { return held_; }
 
  private:
-  static bool Take(HANDLE mutex, Clock::duration& waitLeft) {
-    DWORD outcome = WaitForSingleObject(mutex, 0);
-    if (outcome == WAIT_TIMEOUT && waitLeft > Clock::duration::zero()) outcome = WaitOutOf(mutex, waitLeft);
-    return outcome == WAIT_OBJECT_0 || outcome == WAIT_ABANDONED;
-  }
-
-  // Waits for what is left and takes the time spent off it; a time-out leaves nothing.
-  static DWORD WaitOutOf(HANDLE mutex, Clock::duration& waitLeft) {
-    const auto start = Clock::now();
-    const auto limit = std::chrono::ceil<std::chrono::milliseconds>(waitLeft);
-    const DWORD outcome = WaitForSingleObject(mutex, static_cast<DWORD>(limit.count()));
-    const auto waited = Clock::now() - start;
-    waitLeft = outcome == WAIT_TIMEOUT || waited >= waitLeft ? Clock::duration::zero() : waitLeft - waited;
-    return outcome;
-  }
-
   const HANDLE mutex_;
   const bool held_;
 };
+
+// Writes the kept lines and then the line, if any, in one write. The buffer is emptied before the write, so that no
+// line is written twice. The caller holds the in-process lock.
+void WriteAfterKept(HANDLE file, std::string_view line, bool underLock) {
+  SharedLog& shared = Shared();
+  const uint64_t lines = std::exchange(shared.kept.lines, 0) + (line.empty() ? 0 : 1);
+  std::string bytes = std::exchange(shared.kept.bytes, {});
+  if (!bytes.empty()) {
+    const auto kept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - shared.kept.since);
+    shared.counters.longestKeptUs = std::max(shared.counters.longestKeptUs, static_cast<int64_t>(kept.count()));
+  }
+  bytes += line;
+  if (!underLock) shared.counters.linesWithoutLock += lines;
+  // The log object that the lines were kept through is let go after the write, which may go through its file.
+  const auto keptThrough = std::move(shared.kept.through);
+  if (!bytes.empty()) std::ignore = Platform::WriteBytes(file, bytes);
+}
 
 template <class Write>
 void WithLog(Write write) noexcept {
@@ -166,30 +175,69 @@ std::shared_ptr<SdkLogFile> SdkLogFile::Instance() {
   const SdkLogLevel level = ConfiguredLevel();
 
   const std::lock_guard guard(Shared().lock);
-  if (!Shared().instance) Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
+  if (!Shared().instance) {
+    Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
+    Shared().instance->self_ = Shared().instance;
+  }
   return Shared().instance;
 }
 
 void SdkLogFile::DeleteInstance() {
   const std::lock_guard guard(Shared().lock);
+  // A copy, so that the log object outlives the hold of its mutex.
+  if (const auto keptThrough = Shared().kept.through) {
+    if (const LockHold held(keptThrough->lock_.mutex.Get(), kLockWaitMs); held) {
+      WriteAfterKept(keptThrough->file_.Get(), {}, true);
+    }
+  }
   Shared().instance.reset();
 }
 
+SdkLogCounters SdkLogFile::Counters() {
+  const std::lock_guard guard(Shared().lock);
+  SdkLogCounters counters = Shared().counters;
+  counters.keptNow = Shared().kept.bytes.size();
+  return counters;
+}
+
+// None to be had when the name is taken by an object of another kind or by a mutex closed to this account.
+SdkLogFile::MachineLock SdkLogFile::OpenMachineLock(const std::string& path) {
+  SECURITY_ATTRIBUTES attributes{sizeof attributes, nullptr, FALSE};
+  Platform::UniqueHandle<PSECURITY_DESCRIPTOR, LocalFree> security;
+  if (ConvertStringSecurityDescriptorToSecurityDescriptorW(kLockSecurity, SDDL_REVISION_1, security.Put(), nullptr)) {
+    attributes.lpSecurityDescriptor = security.Get();
+  }
+  KernelHandle mutex(CreateMutexExW(&attributes, LockNameOf(path).c_str(), 0, kLockRights));
+  const DWORD error = mutex ? ERROR_SUCCESS : GetLastError();
+  return {std::move(mutex), error == ERROR_INVALID_HANDLE || error == ERROR_ACCESS_DENIED};
+}
+
 SdkLogFile::SdkLogFile(const std::string& folder, bool sizeLimited, SdkLogLevel level)
-    : lock_(OpenLogLock(folder + kLogName)), file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
+    : lock_(OpenMachineLock(folder + kLogName)), file_(OpenWithRollover(folder, sizeLimited)), level_(level) {}
 
 // Another process may be writing or rolling the same file over, so the size check, the copy and the cut are one step
-// under the file's lock, and no line is written between them. Where the lock cannot be had, because its name is taken
-// or a peer keeps it, the log is rolled over all the same, as it would be with no lock at all: a log that grew without
-// bound would be worse than a line that another process might lose meanwhile.
+// under the file's lock, and no line is written between them. The lines kept while the lock was busy go first, so
+// that they are not written after later lines of this process. A lock that a peer keeps puts the roll-over off to a
+// later open that has it: the peer may be in the middle of a roll-over itself, and a second one would empty
+// fwsdkold.txt and cut the lines written since the first. Only where no mutex can be had at all is the log rolled
+// over without it, as it would be with no lock.
 KernelHandle SdkLogFile::OpenWithRollover(const std::string& folder, bool sizeLimited) const {
   const std::string path = folder + kLogName;
-  if (!sizeLimited) return Platform::OpenLogFile(path);
-  if (const LogLock held(lock_.Get(), Shared().lockWaitLeft);
-      IsOversized(path) && CopyContent(path, folder + kOldLogName)) {
-    OpenShared(path, GENERIC_WRITE, TRUNCATE_EXISTING).Reset();
+  KernelHandle file = Platform::OpenLogFile(path);
+  if (!file) return file;
+  const auto oversized = [&] { return sizeLimited && IsOversized(path); };
+  if (lock_.mutex) {
+    if (const LockHold held(lock_.mutex.Get(), kLockWaitMs); held) {
+      WriteAfterKept(file.Get(), {}, true);
+      if (oversized()) std::ignore = RollOver(path, folder + kOldLogName);
+    } else if (oversized()) {
+      ++Shared().counters.rollOversPutOff;
+    }
+  } else if (lock_.noneToBeHad && oversized()) {
+    std::ignore = RollOver(path, folder + kOldLogName);
   }
-  return Platform::OpenLogFile(path);
+  // Each write through this handle goes to the end of the file, so it serves as well after the cut.
+  return file;
 }
 
 void SdkLogFile::Info(const char* source, std::string_view message) { WriteEntry('I', source, message, S_OK); }
@@ -227,13 +275,56 @@ void SdkLogFile::WriteEntry(char letter, const char* source, std::string_view me
   WriteLine(line);
 }
 
-// A line that cannot have the lock is written without it: it is lost only if it falls into another process's
-// roll-over, and losing it for sure would be worse.
-void SdkLogFile::WriteLine(std::string_view line) {
+void SdkLogFile::WriteLine(std::string_view text) {
   if (!file_) return;
+  std::string bytes = Platform::LogLineBytes(text);
   const std::lock_guard guard(Shared().lock);
-  const LogLock held(lock_.Get(), Shared().lockWaitLeft);
-  std::ignore = Platform::WriteLogLine(file_.Get(), line);
+  if (!lock_.mutex) {
+    WriteAfterKept(file_.Get(), bytes, false);
+  } else if (const LockHold held(lock_.mutex.Get(), kLockWaitMs); held) {
+    WriteAfterKept(file_.Get(), bytes, true);
+  } else {
+    Keep(std::move(bytes));
+  }
+}
+
+// Keeps a line that found the lock busy, after the lines kept before it. One that would pass the bound is written at
+// once without the lock, after them: while another process keeps the lock nobody else rolls the log over, so it is
+// lost only if that process is cutting the log at that moment. The caller holds the in-process lock.
+void SdkLogFile::Keep(std::string bytes) {
+  SharedLog& shared = Shared();
+  KeptLines& kept = shared.kept;
+  if (kept.bytes.size() + bytes.size() > kKeptBound) {
+    WriteAfterKept(file_.Get(), bytes, false);
+    return;
+  }
+  // Made the first time a line is kept; the run time destroys it at process end.
+  static struct AtProcessEnd {
+    ~AtProcessEnd() { WriteKeptAtProcessEnd(); }
+  } atProcessEnd;
+
+  if (kept.bytes.empty()) kept.since = Clock::now();
+  kept.bytes += bytes;
+  ++kept.lines;
+  kept.through = self_.lock();
+  ++shared.counters.linesKept;
+  shared.counters.largestKept = std::max<uint64_t>(shared.counters.largestKept, kept.bytes.size());
+}
+
+// At process end the run time's clean-up of the module runs under the loader lock, after every other thread was ended
+// wherever it stood, perhaps holding either lock. So nothing here waits, allocates, or opens a file: both locks are
+// only tried, lines that the in-process lock keeps from us are dropped, and the kept lines are written through the
+// handles of the log object they were kept through, under the mutex if the try had it and without it otherwise.
+void SdkLogFile::WriteKeptAtProcessEnd() noexcept {
+  SharedLog& shared = Shared();
+  if (!shared.lock.try_lock()) return;
+  const std::lock_guard guard(shared.lock, std::adopt_lock);
+  KeptLines& kept = shared.kept;
+  if (kept.bytes.empty() || !kept.through) return;
+  const LockHold held(kept.through->lock_.mutex.Get(), 0);
+  std::ignore = Platform::WriteBytes(kept.through->file_.Get(), kept.bytes);
+  kept.bytes.clear();
+  kept.lines = 0;
 }
 
 void SdkLogSource::Info(std::string_view message) const noexcept {

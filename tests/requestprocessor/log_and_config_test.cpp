@@ -1,5 +1,8 @@
 #include <array>
 #include <chrono>
+#include <cstdio>
+#include <functional>
+#include <mutex>
 #include <numeric>
 #include <optional>
 #include <regex>
@@ -97,9 +100,14 @@ TEST(SdkLog, DropsLinesWhileItsFileCannotBeOpened) {
   EXPECT_EQ(GetModuleDirectory().str(), Testing::ThisProgram().parent_path().string() + "\\");
 }
 
-// Every process that writes the log takes this lock for each line and for a roll-over.
+// Every process that writes the log takes this lock for each line, each open and each close that has lines kept.
 constexpr wchar_t kLogLock[] = L"Global\\Varnik.Fenwold.SdkLog:C:/PROGRAMDATA/VARNIK/FENWOLD/FWSDKLOG.TXT";
 constexpr wchar_t kLockHeld[] = L"Local\\SdkLogTest.LockHeld";
+constexpr wchar_t kLetGo[] = L"Local\\SdkLogTest.LetGo";
+constexpr wchar_t kLinesKept[] = L"Local\\SdkLogTest.LinesKept";
+constexpr wchar_t kEnd[] = L"Local\\SdkLogTest.End";
+// The most that one take of the lock may cost a writer. The module may wait less.
+constexpr auto kLockWaitLimit = 20ms;
 constexpr wchar_t kWritersReady[] = L"Local\\SdkLogTest.WritersReady";
 constexpr wchar_t kWritersGo[] = L"Local\\SdkLogTest.WritersGo";
 
@@ -135,6 +143,8 @@ CHILD_ROLE(LogWriter) {
     kProcessorLog.Info(WriterLine(arguments[0], arguments[1], line));
     if (line % 3 == 2) SdkLogFile::DeleteInstance();
   }
+  std::printf("lines without the lock: %llu\n",
+              static_cast<unsigned long long>(SdkLogFile::Counters().linesWithoutLock));
   return 0;
 }
 
@@ -176,7 +186,10 @@ TEST(SdkLog, EightProcessesLoseNoLineWhileTheLogRollsOver) {
     for (int writer = 0; writer < kWriters; ++writer)
       ASSERT_EQ(WaitForSingleObject(ready.Get(), 60'000), WAIT_OBJECT_0);
     SetEvent(go.Get());
-    for (auto& writer : writers) EXPECT_EQ(writer.Wait(60s), 0u) << writer.Output();
+    for (auto& writer : writers) {
+      EXPECT_EQ(writer.Wait(60s), 0u) << writer.Output();
+      EXPECT_THAT(writer.Output(), testing::HasSubstr("lines without the lock: 0\n"));
+    }
 
     // One roll-over, which moved one whole generation: every writer's lines in the order written, each once, the
     // older ones in fwsdkold.txt.
@@ -192,25 +205,48 @@ TEST(SdkLog, EightProcessesLoseNoLineWhileTheLogRollsOver) {
   }
 }
 
-// Takes the log's lock and keeps it until it is killed. Given a number of milliseconds, it lets the lock go for an
-// instant each time they have passed.
+// Takes the log's lock and keeps it until it is told to let go, or killed. Given a number of milliseconds, it lets the
+// lock go for an instant each time they have passed.
 CHILD_ROLE(LockHolder) {
   const KernelHandle lock(CreateMutexW(nullptr, FALSE, kLogLock));
   const KernelHandle held(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLockHeld));
-  if (!lock || !held || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 2;
+  const KernelHandle letGo(OpenEventW(SYNCHRONIZE, FALSE, kLetGo));
+  if (!lock || !held || !letGo || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 2;
   SetEvent(held.Get());
   const DWORD period = arguments.empty() ? INFINITE : std::stoul(arguments[0]);
-  for (;;) {
-    Sleep(period);
+  while (WaitForSingleObject(letGo.Get(), period) == WAIT_TIMEOUT) {
     if (!ReleaseMutex(lock.Get()) || WaitForSingleObject(lock.Get(), INFINITE) != WAIT_OBJECT_0) return 3;
   }
+  return ReleaseMutex(lock.Get()) ? 0 : 4;
 }
 
-Testing::ChildProcess HoldLogLock(const Testing::Arguments& arguments = {}) {
-  const KernelHandle held(CreateEventW(nullptr, TRUE, FALSE, kLockHeld));
-  auto holder = Testing::StartChildRole("LockHolder", arguments);
-  EXPECT_EQ(WaitForSingleObject(held.Get(), 60'000), WAIT_OBJECT_0) << holder.Output();
-  return holder;
+// A LockHolder, which has the lock once this is made.
+class LockKeeper {
+ public:
+  explicit LockKeeper(const Testing::Arguments& arguments = {})
+      : held_(CreateEventW(nullptr, TRUE, FALSE, kLockHeld)),
+        letGo_(CreateEventW(nullptr, TRUE, FALSE, kLetGo)),
+        process_(Testing::StartChildRole("LockHolder", arguments)) {
+    EXPECT_EQ(WaitForSingleObject(held_.Get(), 60'000), WAIT_OBJECT_0) << process_.Output();
+  }
+
+  void LetGo() {
+    SetEvent(letGo_.Get());
+    EXPECT_EQ(process_.Wait(60s), 0u) << process_.Output();
+  }
+  void Kill() { process_.Kill(); }
+
+ private:
+  KernelHandle held_;
+  KernelHandle letGo_;
+  Testing::ChildProcess process_;
+};
+
+// The rest of the text after the head, which it must start with. Kept out of regular expressions, which recurse once
+// for each character of a long match.
+std::string AfterHead(const std::string& text, const std::string& head) {
+  EXPECT_TRUE(text.starts_with(head)) << "does not start with its head: " << text.substr(0, 200);
+  return text.starts_with(head) ? text.substr(head.size()) : text;
 }
 
 TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
@@ -218,7 +254,7 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
   // Every writer of the log keeps its lock open, so the lock outlives the holder.
   const auto writing = SdkLogFile::Instance();
   WriteFile(kLog, OversizedLog());
-  HoldLogLock().Kill();
+  LockKeeper().Kill();
   SdkLogFile::DeleteInstance();
   kProcessorLog.Info("after");
   EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog());
@@ -233,17 +269,154 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
   }).join();
 }
 
+// A peer may be in the middle of a roll-over of its own. Rolling over beside it would empty the copy it has made and
+// cut what was written since, so the roll-over waits for an open that has the lock; and so do the lines.
+TEST(SdkLog, APeerThatKeepsTheLockPutsTheRollOverAndTheLinesOff) {
+  StartLog("", OversizedLog());
+  WriteFile(kOldLog, "older");
+  LockKeeper peer;
+  for (const char* connection : {"connection 1", "connection 2"}) {
+    kProcessorLog.Info(connection);
+    SdkLogFile::DeleteInstance();
+  }
+  EXPECT_EQ(ReadFile(kOldLog), "older");
+  EXPECT_TRUE(ReadFile(kLog) == OversizedLog()) << "the log has lost its head or was written without the lock";
+  EXPECT_GT(SdkLogFile::Counters().keptNow, 0u);
+
+  peer.LetGo();
+  kProcessorLog.Info("connection 3");
+  // The open wrote the kept lines before its size check, so they moved with the log.
+  EXPECT_THAT(AfterHead(ReadFile(kOldLog), OversizedLog()), Fits(".*\tconnection 1\r\n.*\tconnection 2\r\n"));
+  EXPECT_THAT(ReadFile(kLog), Fits(".*\tconnection 3\r\n"));
+  EXPECT_EQ(SdkLogFile::Counters().keptNow, 0u);
+}
+
+// The close of a connection writes them if the lock is free by then; otherwise the next connection's open does.
+TEST(SdkLog, LinesKeptInOneConnectionComeBeforeTheNextConnectionsFirstLine) {
+  for (const bool freedBeforeTheClose : {true, false}) {
+    SCOPED_TRACE(freedBeforeTheClose ? "freed before the close" : "freed after the close");
+    StartLog("");
+    const auto before = SdkLogFile::Counters();
+    auto peer = std::make_optional<LockKeeper>();
+    kProcessorLog.Info("kept 1");
+    kProcessorLog.Info("kept 2");
+    EXPECT_EQ(ReadFile(kLog), "") << "written without the lock";
+    if (freedBeforeTheClose) peer->LetGo();
+    SdkLogFile::DeleteInstance();
+    const std::string kept = ".*\tkept 1\r\n.*\tkept 2\r\n";
+    EXPECT_THAT(ReadFile(kLog), Fits(freedBeforeTheClose ? kept : ""));
+    if (!freedBeforeTheClose) peer->LetGo();
+    peer.reset();
+
+    kProcessorLog.Info("connection 2");
+    EXPECT_THAT(ReadFile(kLog), Fits(kept + ".*\tconnection 2\r\n"));
+    const auto after = SdkLogFile::Counters();
+    EXPECT_EQ(after.linesKept - before.linesKept, 2u);
+    EXPECT_EQ(after.linesWithoutLock, before.linesWithoutLock);
+    EXPECT_EQ(after.keptNow, 0u);
+  }
+}
+
+// A process keeps about a mebibyte. A line past that is written at once without the lock, after the kept ones.
+TEST(SdkLog, ALineThatWouldPassTheBoundOfTheKeptLinesIsWrittenAfterThem) {
+  StartLog("");
+  const auto before = SdkLogFile::Counters();
+  LockKeeper peer;
+  const std::string large(600'000, 'k');
+  kProcessorLog.Info("first " + large);
+  EXPECT_EQ(ReadFile(kLog), "") << "written without the lock";
+  kProcessorLog.Info("second " + large);
+  // Two whole lines, the kept one first.
+  const std::string log = ReadFile(kLog);
+  const size_t first = log.find("\tRequestProcessor\tfirst " + large + "\r\n");
+  const size_t second = log.find("\tRequestProcessor\tsecond " + large + "\r\n");
+  EXPECT_NE(first, std::string::npos);
+  EXPECT_NE(second, std::string::npos);
+  EXPECT_LT(first, second);
+  EXPECT_EQ(std::ranges::count(log, '\n'), 2);
+  const auto after = SdkLogFile::Counters();
+  EXPECT_EQ(after.linesWithoutLock - before.linesWithoutLock, 2u);
+  EXPECT_EQ(after.keptNow, 0u);
+  peer.LetGo();
+}
+
+TEST(SdkLog, LinesOfThreadsKeepTheOrderOfTheCallsWhileAPeerKeepsTheLock) {
+  constexpr int kThreads = 4;
+  constexpr int kCalls = 100;
+  constexpr int kCallsWhileKept = 40;
+  StartLog("");
+  LockKeeper peer;
+
+  // The order of the calls, as this side sees it.
+  std::mutex order;
+  int calls = 0;
+  std::string logWhileKept;
+  const auto write = [&] {
+    for (;;) {
+      const std::lock_guard guard(order);
+      if (calls == kCalls) return;
+      if (calls == kCallsWhileKept) {
+        logWhileKept = ReadFile(kLog);
+        peer.LetGo();
+      }
+      kProcessorLog.Info(Platform::Format("call %03d", calls++));
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int thread = 0; thread < kThreads; ++thread) threads.emplace_back(write);
+  for (auto& thread : threads) thread.join();
+
+  EXPECT_EQ(logWhileKept, "") << "written without the lock";
+  std::string lines;
+  for (int call = 0; call < kCalls; ++call) lines += Platform::Format(".*\tcall %03d\r\n", call);
+  EXPECT_THAT(ReadFile(kLog), Fits(lines));
+}
+
+// Ends while a peer keeps the lock, with lines kept: the run time's clean-up writes them without waiting.
+CHILD_ROLE(EndsWithLinesKept) {
+  for (int line = 0; line < 3; ++line) kProcessorLog.Info(Platform::Format("kept %d", line));
+  const KernelHandle kept(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLinesKept));
+  const KernelHandle end(OpenEventW(SYNCHRONIZE, FALSE, kEnd));
+  if (!kept || !end || SdkLogFile::Counters().keptNow == 0) return 2;
+  SetEvent(kept.Get());
+  WaitForSingleObject(end.Get(), INFINITE);
+  return 0;
+}
+
+TEST(SdkLog, AProcessThatEndsWithLinesKeptWritesThemAndEndsAtOnce) {
+  StartLog("");
+  LockKeeper peer;
+  const KernelHandle kept(CreateEventW(nullptr, TRUE, FALSE, kLinesKept));
+  const KernelHandle end(CreateEventW(nullptr, TRUE, FALSE, kEnd));
+  auto child = Testing::StartChildRole("EndsWithLinesKept");
+  const HANDLE keptOrEnded[] = {kept.Get(), child.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, keptOrEnded, FALSE, 60'000), WAIT_OBJECT_0) << child.Output();
+  EXPECT_EQ(ReadFile(kLog), "") << "written without the lock";
+
+  const auto start = std::chrono::steady_clock::now();
+  SetEvent(end.Get());
+  EXPECT_EQ(child.Wait(60s), 0u) << child.Output();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
+  EXPECT_THAT(ReadFile(kLog), Fits(".*\tkept 0\r\n.*\tkept 1\r\n.*\tkept 2\r\n"));
+  peer.LetGo();
+}
+
 constexpr int kConnections = 3;
 constexpr const char* kConnectionSteps[] = {"opened", "request", "closed"};
+// Each line, each open and each close of a client run may take the lock once.
+constexpr int kTakesOfAClientRun = kConnections * (static_cast<int>(std::size(kConnectionSteps)) + 2);
 
 // A client's run of a few connections. Each teardown deletes the log and the next line makes it again, which rolls an
-// oversized log over.
+// oversized log over. Prints the time that the run took.
 CHILD_ROLE(ClientRun) {
+  const auto start = std::chrono::steady_clock::now();
   for (int connection = 0; connection < kConnections; ++connection) {
     for (const char* step : kConnectionSteps)
       kProcessorLog.Info(Platform::Format("connection %d %s", connection, step));
     SdkLogFile::DeleteInstance();
   }
+  const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
+  std::printf("took %lld us\n", static_cast<long long>(took.count()));
   return 0;
 }
 
@@ -266,15 +439,26 @@ void ExpectRolledOverWithEveryLine() {
   EXPECT_THAT(log, Fits(LinesOfClientRun()));
 }
 
-// Runs a client in a process of its own, so that what it waited for the lock counts against that process and not
-// against this one, on an oversized log. Gives the time from its start to its end.
-std::chrono::steady_clock::duration RunClientOnOversizedLog() {
+// Every line of the client run follows the oversized log once, in order, whether the log rolled over meanwhile or not.
+void ExpectEveryLineAfterTheOversizedLog() {
+  const std::string old = ReadFile(kOldLog);
+  const std::string both = old == "older" ? ReadFile(kLog) : old + ReadFile(kLog);
+  EXPECT_THAT(AfterHead(both, OversizedLog()), Fits(LinesOfClientRun()));
+}
+
+// Runs a client in a process of its own on an oversized log, and gives the time that its run took.
+std::chrono::microseconds RunClientOnOversizedLog() {
   WriteFile(kLog, OversizedLog());
   WriteFile(kOldLog, "older");
-  const auto start = std::chrono::steady_clock::now();
   auto client = Testing::StartChildRole("ClientRun");
   EXPECT_EQ(client.Wait(120s), 0u) << client.Output();
-  return std::chrono::steady_clock::now() - start;
+  std::smatch took;
+  const std::string output = client.Output();
+  if (!std::regex_search(output, took, std::regex(R"(took (\d+) us)"))) {
+    ADD_FAILURE() << "no time in: " << output;
+    return {};
+  }
+  return std::chrono::microseconds(std::stoll(took[1]));
 }
 
 // A mutex of the lock's name whose access list grants nothing, so that every other open of it is refused.
@@ -297,37 +481,53 @@ KernelHandle ClosedMutex() {
 
 // What stands in the lock's way, for as long as it lives.
 struct LockPeer {
-  std::optional<Testing::ChildProcess> process;
+  std::optional<LockKeeper> process;
   KernelHandle object;
 };
 
-LockPeer KeepsTheLock() { return {HoldLogLock(), {}}; }
-LockPeer LetsTheLockGoEvery4500Ms() { return {HoldLogLock({"4500"}), {}}; }
+LockPeer KeepsTheLock(const Testing::Arguments& arguments = {}) {
+  return {std::make_optional<LockKeeper>(arguments), {}};
+}
 LockPeer EventOfTheLocksName() { return {{}, KernelHandle(CreateEventW(nullptr, TRUE, FALSE, kLogLock))}; }
 LockPeer MutexOfTheLocksNameClosedToEveryone() { return {{}, ClosedMutex()}; }
 
-// Any process may take the lock and keep it, or take its name. Whatever the peer does, it costs a client one wait at
-// most, and the oversized log rolls over all the same, losing none of the client's lines.
-TEST(SdkLog, APeerOfTheLockCostsAClientOneWaitAtMostAndStopsNoRollOver) {
-  const std::pair<const char*, LockPeer (*)()> peers[] = {
-      {"holds the lock", KeepsTheLock},
-      {"lets the lock go every 4.5 s", LetsTheLockGoEvery4500Ms},
-      {"an event of the lock's name", EventOfTheLocksName},
-      {"a mutex of the lock's name closed to everyone", MutexOfTheLocksNameClosedToEveryone},
+// Any process may take the lock and keep it, or take its name. Whatever the peer does, it costs a client at most the
+// limit for each take, loses none of its lines, and leaves the log to roll over: at once where no mutex can be had at
+// all, and otherwise once the peer has gone.
+TEST(SdkLog, APeerOfTheLockCostsAClientTheLimitPerTakeAtMostAndLosesNoLine) {
+  const struct {
+    const char* what;
+    std::function<LockPeer()> start;
+    bool rollsOverBesideIt = false;
+  } peers[] = {
+      {"holds the lock", [] { return KeepsTheLock(); }},
+      {"lets the lock go every 4.5 s", [] { return KeepsTheLock({"4500"}); }},
+      {"lets the lock go every 200 ms", [] { return KeepsTheLock({"200"}); }},
+      {"lets the lock go every 10 ms", [] { return KeepsTheLock({"10"}); }},
+      {"lets the lock go every 1 ms", [] { return KeepsTheLock({"1"}); }},
+      {"an event of the lock's name", EventOfTheLocksName, true},
+      {"a mutex of the lock's name closed to everyone", MutexOfTheLocksNameClosedToEveryone, true},
   };
-  constexpr auto kOneWait = 5s;
-  constexpr auto kMargin = 2500ms;
+  constexpr auto kMargin = 250ms;
 
   StartLog("");
   const auto alone = RunClientOnOversizedLog();
   ExpectRolledOverWithEveryLine();
-  for (const auto& [what, start] : peers) {
+  const auto bound = alone + kTakesOfAClientRun * kLockWaitLimit + kMargin;
+  for (const auto& [what, start, rollsOverBesideIt] : peers) {
     SCOPED_TRACE(what);
-    const LockPeer peer = start();
-    ASSERT_TRUE(peer.process || peer.object);
-    const auto took = RunClientOnOversizedLog();
-    EXPECT_LT(took, alone + kOneWait + kMargin) << std::chrono::duration<double>(took).count() << " s against "
-                                                << std::chrono::duration<double>(alone).count() << " s alone";
+    {
+      const LockPeer peer = start();
+      ASSERT_TRUE(peer.process || peer.object);
+      const auto took = RunClientOnOversizedLog();
+      EXPECT_LT(took, bound) << took.count() << " us against " << alone.count() << " us alone";
+      if (rollsOverBesideIt) {
+        ExpectRolledOverWithEveryLine();
+      } else {
+        ExpectEveryLineAfterTheOversizedLog();
+      }
+    }
+    RunClientOnOversizedLog();
     ExpectRolledOverWithEveryLine();
   }
 }
