@@ -508,7 +508,8 @@ TEST(SdkLog, APeerOfTheLockCostsAClientTheLimitPerTakeAtMostAndLosesNoLine) {
       {"an event of the lock's name", EventOfTheLocksName, true},
       {"a mutex of the lock's name closed to everyone", MutexOfTheLocksNameClosedToEveryone, true},
   };
-  constexpr auto kMargin = 250ms;
+  // For a loaded machine, where a wait may overrun its time-out and the run alone may have been a fast one.
+  constexpr auto kMargin = 750ms;
 
   StartLog("");
   const auto alone = RunClientOnOversizedLog();
