@@ -140,8 +140,8 @@ constexpr wchar_t kLockWritersReady[] = L"Local\\LogBench.LockWritersReady";
 constexpr char kLogPath[] = "C:\\ProgramData\\Varnik\\Fenwold\\fwsdklog.txt";
 
 void EmptyLog() {
-  KernelHandle(CreateFileA(kLogPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, TRUNCATE_EXISTING, 0,
-                           nullptr));
+  KernelHandle(
+      CreateFileA(kLogPath, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, TRUNCATE_EXISTING, 0, nullptr));
 }
 
 std::string WaitsFile(int writer) { return Platform::Format("C:\\lock-waits-%d.bin", writer); }
@@ -162,10 +162,9 @@ int WriteUnderLock(int writer, int seconds) {
     SYSTEMTIME now;
     GetLocalTime(&now);
     // 110 bytes with its line end, as a line of a connection is.
-    const std::string text =
-        Platform::Format("%d%02d%02d.%02d%02d%02d\tI\t%lu\tRequestProcessor\twriter %d line %07d %s", now.wYear,
-                         now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond, GetCurrentProcessId(), writer, line,
-                         std::string(33, '.').c_str());
+    const std::string text = Platform::Format(
+        "%d%02d%02d.%02d%02d%02d\tI\t%lu\tRequestProcessor\twriter %d line %07d %s", now.wYear, now.wMonth, now.wDay,
+        now.wHour, now.wMinute, now.wSecond, GetCurrentProcessId(), writer, line, std::string(33, '.').c_str());
     const auto start = std::chrono::steady_clock::now();
     const DWORD outcome = WaitForSingleObject(lock.Get(), INFINITE);
     const auto taken = std::chrono::steady_clock::now();
@@ -224,10 +223,11 @@ void MeasureLockWaits(int seconds, int runs) {
   const auto percentile = [&](double share) {
     return all[std::min(all.size() - 1, static_cast<size_t>(share * static_cast<double>(all.size())))] / 1000;
   };
-  std::printf("longest %.2f ms, 99.9%% %.3f ms, 99%% %.3f ms, median %.3f ms of %zu waits (%d writers, %d runs of %d s;"
-              " longest of each run:%s ms)\n",
-              all.back() / 1000, percentile(0.999), percentile(0.99), percentile(0.5), all.size(), kLockWriters, runs,
-              seconds, longestOfEach.c_str());
+  std::printf(
+      "longest %.2f ms, 99.9%% %.3f ms, 99%% %.3f ms, median %.3f ms of %zu waits (%d writers, %d runs of %d s;"
+      " longest of each run:%s ms)\n",
+      all.back() / 1000, percentile(0.999), percentile(0.99), percentile(0.5), all.size(), kLockWriters, runs, seconds,
+      longestOfEach.c_str());
 }
 
 }  // namespace

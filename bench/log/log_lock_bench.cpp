@@ -99,8 +99,8 @@ std::string ReadFrom(const char* path, uint64_t offset = 0) {
   Require(GetFileSizeEx(file.Get(), &size) && SetFilePointerEx(file.Get(), start, nullptr, FILE_BEGIN), "seeking");
   std::string bytes(static_cast<size_t>(std::max<LONGLONG>(0, size.QuadPart - start.QuadPart)), '\0');
   DWORD read = 0;
-  Require(ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr), "reading " +
-                                                                                                     std::string(path));
+  Require(ReadFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr),
+          "reading " + std::string(path));
   bytes.resize(read);
   return bytes;
 }
@@ -199,9 +199,8 @@ class Process {
  public:
   Process(const std::string& role, const std::string& name, const std::string& rest) : name_(name) {
     const std::wstring program = Platform::ModulePath(nullptr);
-    handle_ = Platform::StartProcess(program, Platform::QuoteArgument(program) + Platform::ToWide(" " + role + " " +
-                                                                                                   name + " " + rest),
-                                     0);
+    handle_ = Platform::StartProcess(
+        program, Platform::QuoteArgument(program) + Platform::ToWide(" " + role + " " + name + " " + rest), 0);
     Require(static_cast<bool>(handle_), "starting " + name);
   }
   Process(Process&&) = default;
@@ -214,8 +213,8 @@ class Process {
   void Wait(DWORD limit = 600'000) {
     Require(WaitForSingleObject(handle_.Get(), limit) == WAIT_OBJECT_0, name_ + " ending in time");
     DWORD status = 1;
-    Require(GetExitCodeProcess(handle_.Get(), &status) && status == 0, name_ + " (status " +
-                                                                           std::to_string(status) + ")");
+    Require(GetExitCodeProcess(handle_.Get(), &status) && status == 0,
+            name_ + " (status " + std::to_string(status) + ")");
     handle_.Reset();
   }
 
@@ -281,9 +280,15 @@ class LogReader {
   }
 
   // Lines never seen, seen more than once, and writers whose lines came out of order.
-  int Lost() const { return Count([](int expected, const auto& seen) { return expected - Distinct(seen); }); }
-  int Duplicated() const { return Count([](int, const auto& seen) { return static_cast<int>(seen.size()) - Distinct(seen); }); }
-  int Disordered() const { return Count([](int, const auto& seen) { return std::ranges::is_sorted(seen) ? 0 : 1; }); }
+  int Lost() const {
+    return Count([](int expected, const auto& seen) { return expected - Distinct(seen); });
+  }
+  int Duplicated() const {
+    return Count([](int, const auto& seen) { return static_cast<int>(seen.size()) - Distinct(seen); });
+  }
+  int Disordered() const {
+    return Count([](int, const auto& seen) { return std::ranges::is_sorted(seen) ? 0 : 1; });
+  }
   int Torn() const { return torn_ + Strangers(); }
   int64_t Misplaced() const { return misplaced_; }
   int64_t Nuls() const { return nuls_; }
@@ -293,10 +298,9 @@ class LogReader {
   }
 
   std::string Summary() const {
-    return Platform::Format("%d lost, %d duplicated, %d writers out of order, %d torn, %lld NULs, %lld old lines out "
-                            "of place",
-                            Lost(), Duplicated(), Disordered(), Torn(), static_cast<long long>(nuls_),
-                            static_cast<long long>(misplaced_));
+    return Platform::Format(
+        "%d lost, %d duplicated, %d writers out of order, %d torn, %lld NULs, %lld old lines out of place", Lost(),
+        Duplicated(), Disordered(), Torn(), static_cast<long long>(nuls_), static_cast<long long>(misplaced_));
   }
 
  private:
@@ -361,11 +365,12 @@ struct CounterTotals {
   }
 
   std::string Summary() const {
-    return Platform::Format("%llu lines kept (largest buffer %llu bytes, longest kept %.1f ms), %llu written without "
-                            "the lock, %llu roll-overs put off, %llu bytes left for process end",
-                            static_cast<unsigned long long>(kept), static_cast<unsigned long long>(largest),
-                            static_cast<double>(longestUs) / 1000, static_cast<unsigned long long>(withoutLock),
-                            static_cast<unsigned long long>(putOff), static_cast<unsigned long long>(keptAtEnd));
+    return Platform::Format(
+        "%llu lines kept (largest buffer %llu bytes, longest kept %.1f ms), %llu written without the lock, "
+        "%llu roll-overs put off, %llu bytes left for process end",
+        static_cast<unsigned long long>(kept), static_cast<unsigned long long>(largest),
+        static_cast<double>(longestUs) / 1000, static_cast<unsigned long long>(withoutLock),
+        static_cast<unsigned long long>(putOff), static_cast<unsigned long long>(keptAtEnd));
   }
 };
 
@@ -450,9 +455,8 @@ bool RunFullSpeed() {
   reader.Read(ReadFrom(kLogPath));
   CounterTotals totals;
   for (const auto& [name, lines] : expected) totals.Add(LoadResult(name));
-  std::printf("%d writers x %d lines, closed every 3: %zu earlier logs (%d short), %s; %s; %.1f s\n",
-              kFullSpeedWriters, kFullSpeedLines, generations.size(), short_, reader.Summary().c_str(),
-              totals.Summary().c_str(), took);
+  std::printf("%d writers x %d lines, closed every 3: %zu earlier logs (%d short), %s; %s; %.1f s\n", kFullSpeedWriters,
+              kFullSpeedLines, generations.size(), short_, reader.Summary().c_str(), totals.Summary().c_str(), took);
   return reader.AllWell() && short_ == 0 && generations.size() >= 2 && totals.withoutLock == 0;
 }
 
@@ -551,10 +555,11 @@ struct Tally {
   }
 
   std::string Summary() const {
-    return Platform::Format("the old log whole in %d of %d, %d lines lost, %d duplicated, %d writers out of order, %d "
-                            "torn, %lld NULs, %lld old lines out of place; %s; roll-over %.2f to %.2f s",
-                            oldWhole, runs, lost, duplicated, disordered, torn, static_cast<long long>(nuls),
-                            static_cast<long long>(misplaced), counters.Summary().c_str(), quickest, slowest);
+    return Platform::Format(
+        "the old log whole in %d of %d, %d lines lost, %d duplicated, %d writers out of order, %d torn, "
+        "%lld NULs, %lld old lines out of place; %s; roll-over %.2f to %.2f s",
+        oldWhole, runs, lost, duplicated, disordered, torn, static_cast<long long>(nuls),
+        static_cast<long long>(misplaced), counters.Summary().c_str(), quickest, slowest);
   }
 };
 
@@ -613,7 +618,8 @@ bool RunLongRollover(int run, size_t mebibytes) {
   Process roller = StartClient("r", plans[0].script);
   Require(CopyReaches(1, roller), "the roll-over starting");
   std::vector<Process> clients;
-  for (size_t client = 1; client < plans.size(); ++client) clients.push_back(StartClient(plans[client].name, plans[client].script));
+  for (size_t client = 1; client < plans.size(); ++client)
+    clients.push_back(StartClient(plans[client].name, plans[client].script));
   for (const char* ready : {"a.ready", "b.ready", "c.ready"}) Await(ready);
   const bool inCopy = CopyReaches(size / 2, roller);
   Raise("a.end");
@@ -654,8 +660,7 @@ bool RunStoppedRollover(int run) {
   ended.Wait();
   Await("e.ready");
   // As long as someone looking at it in a debugger would keep it.
-  Sleep(static_cast<DWORD>(std::max<int64_t>(0, 2000 - std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                           Clock::now() - stopped).count())));
+  while (Clock::now() < stopped + 2s) Sleep(10);
   const double stoppedFor = Seconds(Clock::now() - stopped);
   roller.Suspend(false);
   roller.Wait();
@@ -663,8 +668,7 @@ bool RunStoppedRollover(int run) {
   Raise("e.end");
   staying.Wait();
   return CheckRollover(kMidSizedLog, plans, run, rollover,
-                       Platform::Format("roller stopped %.2f s, d ended meanwhile, e after it", stoppedFor)
-                           .c_str());
+                       Platform::Format("roller stopped %.2f s, d ended meanwhile, e after it", stoppedFor).c_str());
 }
 
 // A roller killed a third of the way through with two clients waiting. The next open takes its lock over and rolls
@@ -734,9 +738,10 @@ int main(int argc, char** argv) {
   } else if (mode == "killed-rollover" && argc <= 3) {
     held = Repeat(Number(argc, argv, 2, 3), RunKilledRollover);
   } else {
-    std::fputs("usage: log_lock_bench full-speed | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | "
-               "killed-rollover [RUNS]\n",
-               stderr);
+    std::fputs(
+        "usage: log_lock_bench full-speed | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | "
+        "killed-rollover [RUNS]\n",
+        stderr);
     return 2;
   }
   return held ? 0 : 1;

@@ -93,7 +93,8 @@ TEST(ProcessEnd, AClientThatEndsWhileAPeerKeepsTheLogsLockEndsAtOnceAndWritesWha
     auto peer = Testing::StartChildRole("KeepsTheLogLock");
     ASSERT_EQ(WaitForSingleObject(lockKept.Get(), 60'000), WAIT_OBJECT_0) << peer.Output();
 
-    auto client = Testing::StartChildRole("EndsWithLinesKept", busy ? Testing::Arguments{"busy"} : Testing::Arguments{});
+    auto client =
+        Testing::StartChildRole("EndsWithLinesKept", busy ? Testing::Arguments{"busy"} : Testing::Arguments{});
     const HANDLE keptOrEnded[] = {linesKept.Get(), client.Handle()};
     ASSERT_EQ(WaitForMultipleObjects(2, keptOrEnded, FALSE, 60'000), WAIT_OBJECT_0) << client.Output();
     EXPECT_EQ(Testing::ReadFile(kLog), "") << "written without the lock while the process ran";
@@ -110,7 +111,8 @@ TEST(ProcessEnd, AClientThatEndsWhileAPeerKeepsTheLogsLockEndsAtOnceAndWritesWha
     if (!busy) {
       const auto opened = std::ranges::find(messages, "RequestProcessor\tConnection opened by app named 'Ending'");
       EXPECT_NE(opened, messages.end());
-      EXPECT_NE(std::find(opened, messages.end(), "RequestProcessor\tConnection closed by app named 'Ending'"), messages.end());
+      EXPECT_NE(std::find(opened, messages.end(), "RequestProcessor\tConnection closed by app named 'Ending'"),
+                messages.end());
     }
     peer.Kill();
   }
