@@ -37,7 +37,7 @@ CHILD_ROLE(KeepsTheLogLock) {
 // Connects and closes through the registered module, whose lines the kept lock holds back, and ends when told. Given
 // "busy", a second thread connects and closes over and over meanwhile, so that it is most likely waiting for the lock
 // when the process ends.
-CHILD_ROLE(EndsWithLinesKept) {
+CHILD_ROLE(ComClientEndsWithLinesKept) {
   const KernelHandle kept(OpenEventW(EVENT_MODIFY_STATE, FALSE, kLinesKept));
   const KernelHandle end(OpenEventW(SYNCHRONIZE, FALSE, kEnd));
   if (!kept || !end) return 2;
@@ -94,7 +94,7 @@ TEST(ProcessEnd, AClientThatEndsWhileAPeerKeepsTheLogsLockEndsAtOnceAndWritesWha
     ASSERT_EQ(WaitForSingleObject(lockKept.Get(), 60'000), WAIT_OBJECT_0) << peer.Output();
 
     auto client =
-        Testing::StartChildRole("EndsWithLinesKept", busy ? Testing::Arguments{"busy"} : Testing::Arguments{});
+        Testing::StartChildRole("ComClientEndsWithLinesKept", busy ? Testing::Arguments{"busy"} : Testing::Arguments{});
     const HANDLE keptOrEnded[] = {linesKept.Get(), client.Handle()};
     ASSERT_EQ(WaitForMultipleObjects(2, keptOrEnded, FALSE, 60'000), WAIT_OBJECT_0) << client.Output();
     EXPECT_EQ(Testing::ReadFile(kLog), "") << "written without the lock while the process ran";
