@@ -1,5 +1,7 @@
 #include "support/process.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string_view>
 
@@ -97,8 +99,12 @@ void RerunCurrentTest(const std::filesystem::path& program) {
   EXPECT_TRUE(exitCode == 0 && passed) << "In its own process (exit code " << exitCode << "):\n" << output;
 }
 
+// Two roles of one name would run whichever registered first, in any test that starts the other; stop the program
+// before any test runs instead.
 bool RegisterChildRole(const std::string& name, int (*body)(const Arguments&)) {
-  return Roles().emplace(name, body).second;
+  if (Roles().emplace(name, body).second) return true;
+  std::fprintf(stderr, "Two child roles are named %s\n", name.c_str());
+  std::abort();
 }
 
 std::optional<int> RunRequestedChildRole(int argc, char** argv) {
