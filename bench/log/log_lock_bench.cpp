@@ -355,13 +355,8 @@ struct CounterTotals {
 
   void Add(const WriterResult& result) {
     const SdkLogCounters& c = result.counters;
-    kept += c.linesKept;
-    largest = std::max(largest, c.largestKept);
-    longestUs = std::max(longestUs, c.longestKeptUs);
-    withoutLock += c.linesWithoutLock;
-    putOff += c.rollOversPutOff;
-    keptAtEnd += c.keptNow;
-    slowestOpen = std::max(slowestOpen, result.slowestOpen);
+    Add(CounterTotals{c.linesKept, c.largestKept, c.linesWithoutLock, c.rollOversPutOff, c.keptNow, c.longestKeptUs,
+                      result.slowestOpen});
   }
 
   std::string Summary() const {
