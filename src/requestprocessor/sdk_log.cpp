@@ -137,21 +137,23 @@ class LockHold {
   const bool held_;
 };
 
-// Writes the kept lines and then the line, if any, in one write. The buffer is emptied before the write, so that no
-// line is written twice. The caller holds the in-process lock.
+// Writes the kept lines and then the line, if any, in one write. The line joins them first, which leaves them kept as
+// they were if memory runs out; the buffer is then emptied before the write, so that no line is written twice. The
+// caller holds the in-process lock.
 void WriteAfterKept(HANDLE file, std::string_view line, bool underLock) {
   SharedLog& shared = Shared();
-  const uint64_t lines = std::exchange(shared.kept.lines, 0) + (line.empty() ? 0 : 1);
-  std::string bytes = std::exchange(shared.kept.bytes, {});
-  if (!bytes.empty()) {
-    const auto kept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - shared.kept.since);
-    shared.counters.longestKeptUs = std::max(shared.counters.longestKeptUs, static_cast<int64_t>(kept.count()));
+  KeptLines& kept = shared.kept;
+  const bool anyKept = !kept.bytes.empty();
+  kept.bytes += line;
+  const std::string bytes = std::exchange(kept.bytes, {});
+  const uint64_t lines = std::exchange(kept.lines, 0) + (line.empty() ? 0 : 1);
+  if (anyKept) {
+    const auto keptFor = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kept.since);
+    shared.counters.longestKeptUs = std::max(shared.counters.longestKeptUs, static_cast<int64_t>(keptFor.count()));
   }
-  bytes += line;
   if (!underLock) shared.counters.linesWithoutLock += lines;
-  // The log object that the lines were kept through is let go after the write, which may go through its file.
-  const auto keptThrough = std::move(shared.kept.through);
   if (!bytes.empty()) std::ignore = Platform::WriteBytes(file, bytes);
+  kept.through.reset();
 }
 
 template <class Write>

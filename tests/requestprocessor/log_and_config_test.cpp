@@ -1,6 +1,8 @@
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -17,6 +19,21 @@
 #include "requestprocessor/sdk_log.h"
 #include "support/files.h"
 #include "support/process.h"
+
+namespace {
+// The next allocation of at least this many bytes fails, once.
+std::atomic<size_t> failAllocationFrom = SIZE_MAX;
+}  // namespace
+
+void* operator new(size_t size) {
+  if (size_t from = failAllocationFrom; size >= from && failAllocationFrom.compare_exchange_strong(from, SIZE_MAX)) {
+    throw std::bad_alloc();
+  }
+  if (void* const block = std::malloc(size + 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -338,6 +355,25 @@ TEST(SdkLog, ALineThatWouldPassTheBoundOfTheKeptLinesIsWrittenAfterThem) {
   EXPECT_EQ(after.linesWithoutLock - before.linesWithoutLock, 2u);
   EXPECT_EQ(after.keptNow, 0u);
   peer.LetGo();
+}
+
+// Memory that runs out as the kept lines are joined to the next line costs that line alone.
+TEST(SdkLog, KeptLinesOutliveAnAllocationThatFailsAsTheyAreWritten) {
+  StartLog("");
+  LockKeeper peer;
+  const std::string large(500'000, 'k');
+  kProcessorLog.Info("kept " + large);
+  peer.LetGo();
+  failAllocationFrom = large.size();
+  kProcessorLog.Info("dropped");
+  failAllocationFrom = SIZE_MAX;
+  kProcessorLog.Info("after");
+
+  const std::string log = ReadFile(kLog);
+  const size_t kept = log.find("\tRequestProcessor\tkept " + large + "\r\n");
+  EXPECT_NE(kept, std::string::npos) << "the kept line is lost";
+  EXPECT_LT(kept, log.find("\tRequestProcessor\tafter\r\n"));
+  EXPECT_EQ(std::ranges::count(log, '\n'), 2);
 }
 
 TEST(SdkLog, LinesOfThreadsKeepTheOrderOfTheCallsWhileAPeerKeepsTheLock) {
