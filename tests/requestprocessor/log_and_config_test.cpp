@@ -18,6 +18,7 @@
 #include "requestprocessor/sdk_config.h"
 #include "requestprocessor/sdk_log.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/process.h"
 
 namespace {
@@ -284,6 +285,22 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
     EXPECT_EQ(WaitForSingleObject(lock.Get(), 0), static_cast<DWORD>(WAIT_OBJECT_0)) << "the lock is still held";
     ReleaseMutex(lock.Get());
   }).join();
+}
+
+// A copy that does not fit on the disk cuts nothing: the log keeps its lines, and only fwsdkold.txt is left in part.
+TEST(SdkLog, ARollOverThatFillsTheDiskKeepsTheLogWhole) {
+  // The log is copied in blocks of this many bytes.
+  constexpr size_t kCopyBlock = 2048;
+  for (const auto ending : {Testing::ShortWrite::Fails, Testing::ShortWrite::Succeeds}) {
+    StartLog("", OversizedLog());
+    {
+      const Testing::FullDisk fullDisk(ending);
+      kProcessorLog.Info("after");
+    }
+    EXPECT_THAT(AfterHead(ReadFile(kLog), OversizedLog()), Fits(".*\tafter\r\n"));
+    // Half of the first block: the copy's first write was the one that failed.
+    EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog().substr(0, kCopyBlock / 2));
+  }
 }
 
 // A peer may be in the middle of a roll-over of its own. Rolling over beside it would empty the copy it has made and
