@@ -177,10 +177,7 @@ std::shared_ptr<SdkLogFile> SdkLogFile::Instance() {
   const SdkLogLevel level = ConfiguredLevel();
 
   const std::lock_guard guard(Shared().lock);
-  if (!Shared().instance) {
-    Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
-    Shared().instance->self_ = Shared().instance;
-  }
+  if (!Shared().instance) Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
   return Shared().instance;
 }
 
@@ -308,7 +305,7 @@ void SdkLogFile::Keep(std::string bytes) {
   if (kept.bytes.empty()) kept.since = Clock::now();
   kept.bytes += bytes;
   ++kept.lines;
-  kept.through = self_.lock();
+  kept.through = shared_from_this();
   ++shared.counters.linesKept;
   shared.counters.largestKept = std::max<uint64_t>(shared.counters.largestKept, kept.bytes.size());
 }
@@ -319,8 +316,8 @@ void SdkLogFile::Keep(std::string bytes) {
 // handles of the log object they were kept through, under the mutex if the try had it and without it otherwise.
 void SdkLogFile::WriteKeptAtProcessEnd() noexcept {
   SharedLog& shared = Shared();
-  if (!shared.lock.try_lock()) return;
-  const std::lock_guard guard(shared.lock, std::adopt_lock);
+  const std::unique_lock guard(shared.lock, std::try_to_lock);
+  if (!guard) return;
   KeptLines& kept = shared.kept;
   if (kept.bytes.empty() || !kept.through) return;
   const LockHold held(kept.through->lock_.mutex.Get(), 0);
