@@ -137,21 +137,23 @@ class LockHold {
   const bool held_;
 };
 
-// Writes the kept lines and then the line, if any, in one write. The buffer is emptied before the write, so that no
-// line is written twice. The caller holds the in-process lock.
+// Writes the kept lines and then the line, if any, in one write. The line joins them first, which leaves them kept as
+// they were if memory runs out; the buffer is then emptied before the write, so that no line is written twice. The
+// caller holds the in-process lock.
 void WriteAfterKept(HANDLE file, std::string_view line, bool underLock) {
   SharedLog& shared = Shared();
-  const uint64_t lines = std::exchange(shared.kept.lines, 0) + (line.empty() ? 0 : 1);
-  std::string bytes = std::exchange(shared.kept.bytes, {});
-  if (!bytes.empty()) {
-    const auto kept = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - shared.kept.since);
-    shared.counters.longestKeptUs = std::max(shared.counters.longestKeptUs, static_cast<int64_t>(kept.count()));
+  KeptLines& kept = shared.kept;
+  const bool anyKept = !kept.bytes.empty();
+  kept.bytes += line;
+  const std::string bytes = std::exchange(kept.bytes, {});
+  const uint64_t lines = std::exchange(kept.lines, 0) + (line.empty() ? 0 : 1);
+  if (anyKept) {
+    const auto keptFor = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - kept.since);
+    shared.counters.longestKeptUs = std::max(shared.counters.longestKeptUs, static_cast<int64_t>(keptFor.count()));
   }
-  bytes += line;
   if (!underLock) shared.counters.linesWithoutLock += lines;
-  // The log object that the lines were kept through is let go after the write, which may go through its file.
-  const auto keptThrough = std::move(shared.kept.through);
   if (!bytes.empty()) std::ignore = Platform::WriteBytes(file, bytes);
+  kept.through.reset();
 }
 
 template <class Write>
@@ -175,10 +177,7 @@ std::shared_ptr<SdkLogFile> SdkLogFile::Instance() {
   const SdkLogLevel level = ConfiguredLevel();
 
   const std::lock_guard guard(Shared().lock);
-  if (!Shared().instance) {
-    Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
-    Shared().instance->self_ = Shared().instance;
-  }
+  if (!Shared().instance) Shared().instance.reset(new SdkLogFile(folder, sizeLimited, level));
   return Shared().instance;
 }
 
@@ -306,7 +305,7 @@ void SdkLogFile::Keep(std::string bytes) {
   if (kept.bytes.empty()) kept.since = Clock::now();
   kept.bytes += bytes;
   ++kept.lines;
-  kept.through = self_.lock();
+  kept.through = shared_from_this();
   ++shared.counters.linesKept;
   shared.counters.largestKept = std::max<uint64_t>(shared.counters.largestKept, kept.bytes.size());
 }
@@ -317,8 +316,8 @@ void SdkLogFile::Keep(std::string bytes) {
 // handles of the log object they were kept through, under the mutex if the try had it and without it otherwise.
 void SdkLogFile::WriteKeptAtProcessEnd() noexcept {
   SharedLog& shared = Shared();
-  if (!shared.lock.try_lock()) return;
-  const std::lock_guard guard(shared.lock, std::adopt_lock);
+  const std::unique_lock guard(shared.lock, std::try_to_lock);
+  if (!guard) return;
   KeptLines& kept = shared.kept;
   if (kept.bytes.empty() || !kept.through) return;
   const LockHold held(kept.through->lock_.mutex.Get(), 0);

@@ -28,9 +28,10 @@ struct SdkLogCounters {
 // The open log file and its level, shared by all threads; other processes write the same file. A line that cannot be
 // written is dropped. A line that finds the machine-wide lock busy is kept in memory and written, in its place among
 // the process's lines, by the next line, open or close that has the lock, or at process end.
-class SdkLogFile {
+class SdkLogFile : public std::enable_shared_from_this<SdkLogFile> {
  public:
-  // The first call reads the level and rolls a large file over. So does the first call after DeleteInstance.
+  // The first call reads the level and rolls a large file over if it can have the machine-wide lock. So does the first
+  // call after DeleteInstance.
   static std::shared_ptr<SdkLogFile> Instance();
   // Tries once more to write the kept lines. The file is closed once no other thread is writing through it.
   static void DeleteInstance();
@@ -70,8 +71,6 @@ class SdkLogFile {
   const MachineLock lock_;
   const Platform::KernelHandle file_;
   const SdkLogLevel level_;
-  // Set by Instance, so that kept lines can keep this object's handles open until they are written.
-  std::weak_ptr<SdkLogFile> self_;
 };
 
 // Writes to the current log under one source name. Nothing here throws, so it may be used in handlers and destructors.

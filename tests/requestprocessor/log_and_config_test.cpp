@@ -1,6 +1,8 @@
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <mutex>
 #include <numeric>
@@ -16,7 +18,23 @@
 #include "requestprocessor/sdk_config.h"
 #include "requestprocessor/sdk_log.h"
 #include "support/files.h"
+#include "support/full_disk.h"
 #include "support/process.h"
+
+namespace {
+// The next allocation of at least this many bytes fails, once.
+std::atomic<size_t> failAllocationFrom = SIZE_MAX;
+}  // namespace
+
+void* operator new(size_t size) {
+  if (size_t from = failAllocationFrom; size >= from && failAllocationFrom.compare_exchange_strong(from, SIZE_MAX)) {
+    throw std::bad_alloc();
+  }
+  if (void* const block = std::malloc(size + 1)) return block;
+  throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete(void* block, size_t) noexcept { std::free(block); }
 
 namespace {
 
@@ -269,6 +287,22 @@ TEST(SdkLog, TakesOverTheLockOfAWriterThatDied) {
   }).join();
 }
 
+// A copy that does not fit on the disk cuts nothing: the log keeps its lines, and only fwsdkold.txt is left in part.
+TEST(SdkLog, ARollOverThatFillsTheDiskKeepsTheLogWhole) {
+  // The log is copied in blocks of this many bytes.
+  constexpr size_t kCopyBlock = 2048;
+  for (const auto ending : {Testing::ShortWrite::Fails, Testing::ShortWrite::Succeeds}) {
+    StartLog("", OversizedLog());
+    {
+      const Testing::FullDisk fullDisk(ending);
+      kProcessorLog.Info("after");
+    }
+    EXPECT_THAT(AfterHead(ReadFile(kLog), OversizedLog()), Fits(".*\tafter\r\n"));
+    // Half of the first block: the copy's first write was the one that failed.
+    EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog().substr(0, kCopyBlock / 2));
+  }
+}
+
 // A peer may be in the middle of a roll-over of its own. Rolling over beside it would empty the copy it has made and
 // cut what was written since, so the roll-over waits for an open that has the lock; and so do the lines.
 TEST(SdkLog, APeerThatKeepsTheLockPutsTheRollOverAndTheLinesOff) {
@@ -338,6 +372,25 @@ TEST(SdkLog, ALineThatWouldPassTheBoundOfTheKeptLinesIsWrittenAfterThem) {
   EXPECT_EQ(after.linesWithoutLock - before.linesWithoutLock, 2u);
   EXPECT_EQ(after.keptNow, 0u);
   peer.LetGo();
+}
+
+// Memory that runs out as the kept lines are joined to the next line costs that line alone.
+TEST(SdkLog, KeptLinesOutliveAnAllocationThatFailsAsTheyAreWritten) {
+  StartLog("");
+  LockKeeper peer;
+  const std::string large(500'000, 'k');
+  kProcessorLog.Info("kept " + large);
+  peer.LetGo();
+  failAllocationFrom = large.size();
+  kProcessorLog.Info("dropped");
+  failAllocationFrom = SIZE_MAX;
+  kProcessorLog.Info("after");
+
+  const std::string log = ReadFile(kLog);
+  const size_t kept = log.find("\tRequestProcessor\tkept " + large + "\r\n");
+  EXPECT_NE(kept, std::string::npos) << "the kept line is lost";
+  EXPECT_LT(kept, log.find("\tRequestProcessor\tafter\r\n"));
+  EXPECT_EQ(std::ranges::count(log, '\n'), 2);
 }
 
 TEST(SdkLog, LinesOfThreadsKeepTheOrderOfTheCallsWhileAPeerKeepsTheLock) {
