@@ -30,7 +30,7 @@ void* operator new(size_t size) {
   if (size_t from = failAllocationFrom; size >= from && failAllocationFrom.compare_exchange_strong(from, SIZE_MAX)) {
     throw std::bad_alloc();
   }
-  if (void* const block = std::malloc(size + 1)) return block;
+  if (void* const block = std::malloc(size == 0 ? 1 : size)) return block;
   throw std::bad_alloc();
 }
 void operator delete(void* block) noexcept { std::free(block); }
