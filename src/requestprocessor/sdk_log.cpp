@@ -274,11 +274,13 @@ void SdkLogFile::WriteEntry(char letter, const char* source, std::string_view me
   WriteLine(line);
 }
 
+// A line that cannot have the lock, because it is busy or because this log object could not open it, is kept for a
+// turn that has it. Only where no mutex can be had at all is it written without one.
 void SdkLogFile::WriteLine(std::string_view text) {
   if (!file_) return;
   std::string bytes = Platform::LogLineBytes(text);
   const std::lock_guard guard(Shared().lock);
-  if (!lock_.mutex) {
+  if (lock_.noneToBeHad) {
     WriteAfterKept(file_.Get(), bytes, false);
   } else if (const LockHold held(lock_.mutex.Get(), kLockWaitMs); held) {
     WriteAfterKept(file_.Get(), bytes, true);
@@ -287,8 +289,8 @@ void SdkLogFile::WriteLine(std::string_view text) {
   }
 }
 
-// Keeps a line that found the lock busy, after the lines kept before it. One that would pass the bound is written at
-// once without the lock, after them: while another process keeps the lock nobody else rolls the log over, so it is
+// Keeps a line that could not have the lock, after the lines kept before it. One that would pass the bound is written
+// at once without the lock, after them: while another process keeps the lock nobody else rolls the log over, so it is
 // lost only if that process is cutting the log at that moment. The caller holds the in-process lock.
 void SdkLogFile::Keep(std::string bytes) {
   SharedLog& shared = Shared();

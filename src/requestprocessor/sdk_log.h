@@ -20,7 +20,7 @@ struct SdkLogCounters {
   uint64_t linesKept = 0;         // lines that found the lock busy and were kept in memory
   uint64_t largestKept = 0;       // the most bytes kept at once
   int64_t longestKeptUs = 0;      // the longest time from keeping a line to writing it, in microseconds
-  uint64_t linesWithoutLock = 0;  // lines written without the lock: past the bound, or with no working mutex
+  uint64_t linesWithoutLock = 0;  // lines written without the lock: past the bound, or with no mutex to be had
   uint64_t rollOversPutOff = 0;   // opens of an oversized log that could not have the lock in time
   uint64_t keptNow = 0;           // bytes kept at this moment (the process-end write takes what is left)
 };

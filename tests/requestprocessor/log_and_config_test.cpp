@@ -19,7 +19,11 @@
 #include "requestprocessor/sdk_log.h"
 #include "support/files.h"
 #include "support/full_disk.h"
+#include "support/imports.h"
 #include "support/process.h"
+
+// The program's import slot of the call that opens the log's lock.
+extern "C" decltype(&CreateMutexExW) volatile __imp_CreateMutexExW;
 
 namespace {
 // The next allocation of at least this many bytes fails, once.
@@ -301,6 +305,30 @@ TEST(SdkLog, ARollOverThatFillsTheDiskKeepsTheLogWhole) {
     // Half of the first block: the copy's first write was the one that failed.
     EXPECT_TRUE(ReadFile(kOldLog) == OversizedLog().substr(0, kCopyBlock / 2));
   }
+}
+
+// The system may refuse the mutex for a moment, as when it runs short of resources, while other processes still hold
+// and take it. A log that could not open it then keeps its lines and rolls nothing over, and the next log object opens
+// the mutex again and writes them under it.
+HANDLE WINAPI RefuseMutex(LPSECURITY_ATTRIBUTES, LPCWSTR, DWORD, DWORD) {
+  SetLastError(ERROR_NO_SYSTEM_RESOURCES);
+  return nullptr;
+}
+
+TEST(SdkLog, ALogThatCouldNotOpenTheLockKeepsItsLinesForOneThatCan) {
+  StartLog("", OversizedLog());
+  WriteFile(kOldLog, "older");
+  const auto system = __imp_CreateMutexExW;
+  Testing::RouteImport(__imp_CreateMutexExW, &RefuseMutex);
+  kProcessorLog.Info("refused");
+  SdkLogFile::DeleteInstance();
+  Testing::RouteImport(__imp_CreateMutexExW, system);
+  EXPECT_EQ(ReadFile(kOldLog), "older");
+  EXPECT_TRUE(ReadFile(kLog) == OversizedLog()) << "the log has lost its head or was written without the lock";
+
+  kProcessorLog.Info("opened");
+  EXPECT_THAT(AfterHead(ReadFile(kOldLog), OversizedLog()), Fits(".*\trefused\r\n"));
+  EXPECT_THAT(ReadFile(kLog), Fits(".*\topened\r\n"));
 }
 
 // A peer may be in the middle of a roll-over of its own. Rolling over beside it would empty the copy it has made and

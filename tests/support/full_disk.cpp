@@ -4,6 +4,7 @@
 #include <string>
 
 #include "support/files.h"
+#include "support/imports.h"
 
 // The program's import slots.
 extern "C" decltype(&WriteFile) volatile __imp_WriteFile;
@@ -17,16 +18,7 @@ const auto kSystemMoveFileEx = __imp_MoveFileExW;
 
 constexpr uint64_t kLargestSmallDisk = uint64_t{64} << 20;
 
-template <class Function>
-void Route(Function volatile& slot, Function function) {
-  void* address = const_cast<Function*>(&slot);
-  DWORD protection = 0;
-  VirtualProtect(address, sizeof function, PAGE_READWRITE, &protection);
-  slot = function;
-  VirtualProtect(address, sizeof function, protection, &protection);
-}
-
-void RouteWritesTo(decltype(&::WriteFile) function) { Route(__imp_WriteFile, function); }
+void RouteWritesTo(decltype(&::WriteFile) function) { RouteImport(__imp_WriteFile, function); }
 
 template <ShortWrite ending>
 BOOL WINAPI WriteHalf(HANDLE file, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED overlapped) {
@@ -79,6 +71,8 @@ FilledDisk::~FilledDisk() {
   std::filesystem::remove(filler_, ignored);
 }
 
-void DieAtNextMove(bool afterMoving) { Route(__imp_MoveFileExW, afterMoving ? DieMoving<true> : DieMoving<false>); }
+void DieAtNextMove(bool afterMoving) {
+  RouteImport(__imp_MoveFileExW, afterMoving ? DieMoving<true> : DieMoving<false>);
+}
 
 }  // namespace Testing
