@@ -23,6 +23,8 @@ CHILD_ROLE(Linger) {
 
 TEST(Probe, Passes) {}
 
+TEST(Probe, PassesInAFreshProcess) { CONTINUE_IN_FRESH_PROCESS(); }
+
 TEST(Probe, Skips) { GTEST_SKIP() << "skipped on purpose"; }
 
 TEST(Probe, DISABLED_NeverRuns) {}

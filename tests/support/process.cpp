@@ -89,8 +89,10 @@ bool InFreshProcess() { return inFreshProcess; }
 void RerunCurrentTest(const std::filesystem::path& program) {
   const testing::TestInfo& test = *testing::UnitTest::GetInstance()->current_test_info();
   const std::string name = std::string(test.test_suite_name()) + '.' + test.name();
-  // The child inherits GTEST_REPEAT, and a second run in it would no longer be in a fresh process.
-  ChildProcess child(program, {std::string(kFreshSwitch), "--gtest_filter=" + name, "--gtest_repeat=1"});
+  // The child inherits GTEST_REPEAT, and a second run in it would no longer be in a fresh process. It inherits
+  // GTEST_COLOR too, whose codes would stand inside the summary that tells whether it passed.
+  ChildProcess child(program,
+                     {std::string(kFreshSwitch), "--gtest_filter=" + name, "--gtest_repeat=1", "--gtest_color=no"});
   const DWORD exitCode = child.Wait();
   const std::string output = child.Output();
   // Its own summary ends its output; one found anywhere else is quoted from a process of its own.
