@@ -1,9 +1,9 @@
-// Usage: log_lock_bench full-speed | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | killed-rollover [RUNS]
-// Runs of several processes that write the SDK log through the module's own code while others hold its machine-wide
-// lock. Each run checks what support reads in the end, and the program exits with 1 if a check fails:
+// Usage: log_lock_bench full-speed [LINES] | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | killed-rollover
+// [RUNS] Runs of several processes that write the SDK log through the module's own code while others hold its
+// machine-wide lock. Each run checks what support reads in the end, and the program exits with 1 if a check fails:
 // every line of every writer appears once and in the order written, across every earlier log and the current one;
 // nothing but whole lines, and no NUL byte; and every earlier log is one whole log as it stood before its roll-over.
-//   full-speed        8 processes write 25,000 lines each at once, closing the log after every third line as a
+//   full-speed        8 processes write LINES (25,000) lines each at once, closing the log after every third line as a
 //                     connection does, while a watcher saves each earlier log as it appears
 //   long-rollover     a log of MIB mebibytes (1,536) is rolled over, which takes seconds, while clients connect:
 //                     one ends its process during the copy, one its connection, and one keeps it open through the
@@ -117,7 +117,7 @@ std::string ResultPath(const std::string& name) { return std::string(kResultFold
 
 // About 110 bytes with the fields before it and its line end, as the lines of a connection are.
 std::string LineOf(const std::string& name, int line) {
-  return Platform::Format("writer %s line %05d %s", name.c_str(), line, std::string(46, '.').c_str());
+  return Platform::Format("writer %s line %06d %s", name.c_str(), line, std::string(45, '.').c_str());
 }
 
 // What a writing process leaves for the run: its counters when it ended, and how long its slowest open took.
@@ -264,7 +264,7 @@ class LogReader {
     nuls_ += std::ranges::count(text, '\0');
     // Lines of the old log that a roll-over moved, out of their place; told apart cheaply, as there may be millions.
     constexpr std::string_view kOldLine = "20240101.000000\tI\t4\t";
-    static const std::regex entry(R"(\d{8}\.\d{6}\tI\t\d+\tRequestProcessor\twriter (\w+) line (\d{5}) \.{46})");
+    static const std::regex entry(R"(\d{8}\.\d{6}\tI\t\d+\tRequestProcessor\twriter (\w+) line (\d{6}) \.{45})");
     std::cmatch match;
     size_t start = 0;
     for (size_t end; (end = text.find("\r\n", start)) != std::string_view::npos; start = end + 2) {
@@ -372,7 +372,7 @@ struct CounterTotals {
 // --- 8 processes at full speed ------------------------------------------------------------------------------------
 
 constexpr int kFullSpeedWriters = 8;
-constexpr int kFullSpeedLines = 25000;
+constexpr int kFullSpeedLines = 25000;  // for each writer, unless the run is given another count
 
 // Saves every earlier log that appears while the writers run. Each roll-over is made under the lock and only once
 // the log has passed 50,000 bytes again, some 450 lines after the last one. The watcher waits for the lock between
@@ -415,7 +415,7 @@ class Watcher {
   std::vector<std::string> generations_;
 };
 
-bool RunFullSpeed() {
+bool RunFullSpeed(int linesEach) {
   // The log makes the lock, as it does for its first line; this one writes nothing.
   CreateDirectoryA(kResultFolder, nullptr);
   GetSdkLogDirectory();
@@ -428,9 +428,9 @@ bool RunFullSpeed() {
   for (int writer = 0; writer < kFullSpeedWriters; ++writer) {
     const std::string name = "w" + std::to_string(writer);
     Signal("ready." + name);
-    expected[name] = kFullSpeedLines;
+    expected[name] = linesEach;
     DeleteFileA(ResultPath(name).c_str());
-    writers.emplace_back("writer", name, std::to_string(kFullSpeedLines));
+    writers.emplace_back("writer", name, std::to_string(linesEach));
   }
   for (const auto& [name, lines] : expected) Await("ready." + name);
   Watcher watcher;
@@ -451,7 +451,7 @@ bool RunFullSpeed() {
   CounterTotals totals;
   for (const auto& [name, lines] : expected) totals.Add(LoadResult(name));
   std::printf("%d writers x %d lines, closed every 3: %zu earlier logs (%d short), %s; %s; %.1f s\n", kFullSpeedWriters,
-              kFullSpeedLines, generations.size(), short_, reader.Summary().c_str(), totals.Summary().c_str(), took);
+              linesEach, generations.size(), short_, reader.Summary().c_str(), totals.Summary().c_str(), took);
   return reader.AllWell() && short_ == 0 && generations.size() >= 2 && totals.withoutLock == 0;
 }
 
@@ -723,8 +723,11 @@ int main(int argc, char** argv) {
   if (mode == "writer" && argc == 4) return FullSpeedWriter(argv[2], std::atoi(argv[3]));
   if (mode == "client" && argc >= 3) return ScriptedClient(argv[2], {argv + 3, argv + argc});
   bool held = false;
-  if (mode == "full-speed" && argc == 2) {
-    held = RunFullSpeed();
+  if (mode == "full-speed" && argc <= 3) {
+    // A writer's lines are numbered in six digits.
+    const int lines = Number(argc, argv, 2, kFullSpeedLines);
+    if (lines < 1 || lines > 999'999) Abort("LINES must be 1 to 999999");
+    held = RunFullSpeed(lines);
   } else if (mode == "long-rollover" && argc <= 4) {
     const size_t mebibytes = Number(argc, argv, 3, 1536);
     held = Repeat(Number(argc, argv, 2, 10), [&](int run) { return RunLongRollover(run, mebibytes); });
@@ -734,7 +737,7 @@ int main(int argc, char** argv) {
     held = Repeat(Number(argc, argv, 2, 3), RunKilledRollover);
   } else {
     std::fputs(
-        "usage: log_lock_bench full-speed | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | "
+        "usage: log_lock_bench full-speed [LINES] | long-rollover [RUNS] [MIB] | stopped-rollover [RUNS] | "
         "killed-rollover [RUNS]\n",
         stderr);
     return 2;
